@@ -2,15 +2,23 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
-pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
+pkg_check_modules(LUAJIT REQUIRED luajit)
+# The interpreter is linked statically, as a shipped library carries it: calls into its C API are then
+# direct calls, which is most of what a script -> host call costs.
+find_library(ZV_LUAJIT_STATIC NAMES libluajit-5.1.a REQUIRED)
 
 # Debian's static 5.1 builds of lpeg, socket and mime, linked against LuaJIT.
 foreach(lib lpeg socket mime)
   find_library(ZV_LUA_${lib} NAMES liblua5.1-${lib}.a REQUIRED)
 endforeach()
 
+# DES and Base64 for the text codec; zip reading and writing.
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+
 add_library(zv_lua INTERFACE)
-target_link_libraries(zv_lua INTERFACE PkgConfig::LUAJIT)
+target_include_directories(zv_lua INTERFACE ${LUAJIT_INCLUDE_DIRS})
+target_link_libraries(zv_lua INTERFACE ${ZV_LUAJIT_STATIC} ${CMAKE_DL_LIBS} m)
 
 add_library(zv_lua_modules INTERFACE)
 target_link_libraries(zv_lua_modules INTERFACE ${ZV_LUA_lpeg} ${ZV_LUA_socket} ${ZV_LUA_mime} zv_lua)

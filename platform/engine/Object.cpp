@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Lifecycle.h"
+
 namespace engine {
 
 namespace {
@@ -11,5 +14,26 @@ std::atomic<int64_t> g_nextId{1};
 Object::Object() : life_(std::make_shared<Life>()), id_(g_nextId++) {}
 
 Object::~Object() { life_->alive = false; }
+
+void Object::Destroy(Object* obj) {
+  if (!obj || !obj->IsAlive()) return;
+  if (Engine* e = Engine::Current(); e && e->isRunning())
+    e->QueueDestroy(obj);
+  else
+    obj->DestroyNow();
+}
+
+void Object::DestroyImmediate(Object* obj) {
+  if (!obj || !obj->IsAlive()) return;
+  obj->DestroyNow();
+}
+
+void Object::DontDestroyOnLoad(Object* obj) {
+  if (!obj || !obj->IsAlive()) return;
+  GameObject* go = dynamic_cast<GameObject*>(obj);
+  if (!go)
+    if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+  if (go) Lifecycle::SetPersistent(go->transform()->root()->gameObject());
+}
 
 }  // namespace engine

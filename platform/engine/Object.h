@@ -27,9 +27,20 @@ class Object {
   bool IsAlive() const { return life_->alive; }
   const std::shared_ptr<Life>& LifeToken() const { return life_; }
 
+  // Destroys `obj` at the end of the current frame of the running engine (at once when none runs);
+  // until then it stays usable. Null or already destroyed objects are ignored. Main thread only.
+  static void Destroy(Object* obj);
+  // Destroys `obj` now. From inside an engine call of the object itself, use Destroy instead.
+  static void DestroyImmediate(Object* obj);
+  // Keeps the hierarchy that the scene object (or the component's scene object) belongs to, from its
+  // root down, across LoadScene.
+  static void DontDestroyOnLoad(Object* obj);
+
  protected:
   // Called by the owner when the object stops existing for everyone (before its memory goes).
   void MarkDestroyed() { life_->alive = false; }
+  // What destroying means for this kind of object; plain objects only end their life.
+  virtual void DestroyNow() { MarkDestroyed(); }
 
  private:
   std::shared_ptr<Life> life_;

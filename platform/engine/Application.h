@@ -1,0 +1,36 @@
+// Where the application lives and what it runs on. The paths come from settings, so the host program and
+// tests choose them:
+//   "engine.data_path"        writable data folder (default: "data" in the working folder)
+//   "engine.package_path"     the application package: a zip file laid out as on the device (entries under
+//                             "assets/"), or a folder laid out the same way (default: "package" in the
+//                             working folder)
+//   "engine.packaged_folder"  name of the packaged-content folder (default "StreamingContent"); the
+//                             unpacked-content folder is the data folder's sub-folder of that name
+//   "engine.platform"         platform name (default "Android")
+// Paths are absolute, with "/" separators and no trailing "/".
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Application {
+ public:
+  // The writable data folder; the running engine creates it at start.
+  static std::string persistentDataPath();
+  // The application package (file or folder).
+  static std::string dataPath();
+  static std::string packagedFolderName();
+  // Where the packaged content is read: "<package>/assets" for a package folder, and for a package file
+  // "jar:file://<package>!/assets", the form readers of packaged content get on the device.
+  static std::string packagedContentPath();
+  // persistentDataPath() + "/" + packagedFolderName().
+  static std::string unpackedContentPath();
+  static std::string platform();
+  // An engine runs and has not quit.
+  static bool isPlaying();
+  // Asks the running engine to quit (see Engine::Quit); nothing without one.
+  static void Quit();
+};
+
+}  // namespace engine

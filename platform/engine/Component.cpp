@@ -1,0 +1,51 @@
+#include "platform/engine/Component.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/engine/Lifecycle.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+Transform* Component::transform() const { return game_object_ ? game_object_->transform() : nullptr; }
+
+std::string Component::GetName() const { return game_object_ ? game_object_->GetName() : Object::GetName(); }
+
+void Component::SetName(std::string name) {
+  if (game_object_)
+    game_object_->SetName(std::move(name));
+  else
+    Object::SetName(std::move(name));
+}
+
+void Component::DestroyNow() { Lifecycle::DestroyComponent(this); }
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  // Before its creation call (scene data being applied) the flag only takes effect with that call.
+  if (Lifecycle::awoken(this)) Lifecycle::Refresh(this);
+}
+
+bool Behaviour::isActiveAndEnabled() const { return Lifecycle::ActiveAndEnabled(this); }
+
+Routine ScriptComponent::StartRoutine(Routine routine) {
+  if (routine.started()) throw std::logic_error("routine \"" + routine.name() + "\" was already started");
+  if (!gameObject()->activeInHierarchy() || Lifecycle::destroying(this)) {
+    Log::Error("routine \"" + routine.name() + "\" not started: \"" + GetName() + "\" is not active");
+    routine.Stop();
+    return routine;
+  }
+  std::erase_if(routines_, [](const Routine& r) { return r.IsDone(); });
+  routines_.push_back(routine);
+  return RoutineRunner::Start(std::move(routine), this);
+}
+
+void ScriptComponent::StopAllRoutines() {
+  auto all = std::move(routines_);
+  routines_.clear();
+  for (auto& r : all) r.Stop();
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "platform/engine/Gui.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Settings.h"
+
+namespace engine {
+
+Color Gui::color() {
+  Engine* e = Engine::Current();
+  return e ? e->gui_color_ : Color{1, 1, 1, 1};
+}
+
+void Gui::SetColor(const Color& c) {
+  if (Engine* e = Engine::Current()) e->gui_color_ = c;
+}
+
+void Gui::DrawLabel(const Rect& rect, std::string_view text) {
+  if (Engine* e = Engine::Current()) e->gui_labels_.push_back({rect, std::string(text), e->gui_color_});
+}
+
+std::vector<Gui::Label> Gui::labels() {
+  Engine* e = Engine::Current();
+  return e ? e->gui_labels_ : std::vector<Label>{};
+}
+
+int Screen::width() { return static_cast<int>(Settings::GetInt("engine.screen_width", 1920)); }
+
+int Screen::height() { return static_cast<int>(Settings::GetInt("engine.screen_height", 1080)); }
+
+}  // namespace engine

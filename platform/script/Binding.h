@@ -1,0 +1,508 @@
+// Registration of host types with a script state.
+//
+// One registration unit per type, declarative:
+//
+//   script::Class<Packet>(state, "Yorvu.Quorlin.SocketBase", "Packet")
+//       .New<&script::Make<Packet, int>, &script::Make<Packet, script::Bytes>>()
+//       .Func<&Packet::WriteInt>("WriteInt")
+//       .Func<&Packet::Send1, &Packet::Send2>("Send")        // overloads, tried by count then in order
+//       .Method<&wrapFree>("Extra")                           // free function taking Packet& first
+//       .Field<&Packet::cmd>("cmd")                           // read-write data member
+//       .ReadOnly<&Packet::BeginTime>("BeginTime")            // data member or getter
+//       .Prop<&Packet::GetTag, &Packet::SetTag>("Tag")        // getter and setter functions
+//       .StaticField<&Packet::s_count>("count")               // static variable, read-write
+//       .StaticProp<&getLimit, &setLimit>("limit")            // nullptr as setter: read-only
+//       .Meta<&Packet::ToString>("__tostring");
+//   script::Class<Derived>(state, "", "Derived").Base<Packet>();   // base chain for lookups and casts
+//   script::Library<PrefsWrap>(state, "", "PrefsWrap").Func<&PrefsWrap::GetInt>("GetInt");
+//   script::Enum<QualityType>(state, "QualityCtrl", "QualityType").Value("Low", QualityType::Low);
+//   script::Class<engine::Transform>::Extend(state).Method<&Ext::SetPos>("SetPos");   // extension ops
+//
+// Kinds: a member function pointer is an instance member (the object is argument 1); a free function is
+// static, except under Method where its first parameter (T& or T*) is the object. Constructors are
+// functions returning std::shared_ptr<T> (host objects) or T* (engine objects).
+//
+// Calls: a member with one signature takes exactly its argument count ("wrong number of arguments to
+// method: ..."); with several, the first whose count and type tests pass is called, else "invalid
+// arguments to method: <Full.Name>.<member>" ("invalid arguments to ctor method: <Full.Name>.New").
+// A bad argument to a single signature raises "bad argument #i to method: ... (T expected, got U)".
+// Fields of a destroyed or nil object raise "attempt to index <member> on a nil value". Host exceptions
+// become script errors with the message and a traceback. No C++ exception crosses a Lua error jump: the
+// guard catches, leaves every C++ scope, then raises.
+//
+// Parameter and result types: see Convert.h. A non-const reference to a value type (number, enum, text,
+// vector...) is an out parameter: it takes its argument position (the value there is not read) and its
+// value is returned after the function's own result.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "platform/script/Convert.h"
+#include "platform/script/Runtime.h"
+#include "platform/script/State.h"
+
+namespace script {
+
+template <class T, class... A>
+std::shared_ptr<T> Make(A... args) {
+  return std::make_shared<T>(std::move(args)...);
+}
+
+namespace detail {
+
+template <class... T>
+struct List {};
+
+template <class F>
+struct FnTraits;
+template <class R, class... A>
+struct FnTraits<R (*)(A...)> {
+  using Ret = R;
+  using Args = List<A...>;
+  using Class = void;
+};
+template <class R, class... A>
+struct FnTraits<R (*)(A...) noexcept> : FnTraits<R (*)(A...)> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...)> {
+  using Ret = R;
+  using Args = List<A...>;
+  using Class = C;
+};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) noexcept> : FnTraits<R (C::*)(A...)> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) const noexcept> : FnTraits<R (C::*)(A...)> {};
+
+template <class M>
+struct DataTraits;
+template <class C, class T>
+struct DataTraits<T C::*> {
+  using Class = C;
+  using Type = T;
+};
+
+// How one parameter is taken from the stack and handed to the host function.
+template <class A>
+struct Arg {
+  using D = std::remove_cvref_t<A>;
+  static constexpr bool kRef = std::is_lvalue_reference_v<A>;
+  static constexpr bool kOut = kRef && !std::is_const_v<std::remove_reference_t<A>> && IsValueType<D>::value;
+  static constexpr bool kObjectRef = kRef && !IsValueType<D>::value && std::is_class_v<D> &&
+                                     !std::is_same_v<D, ByteView> && !std::is_same_v<D, std::string_view>;
+  using Stored = std::conditional_t<kOut, D, std::conditional_t<kObjectRef, D*, D>>;
+
+  static bool Is(lua_State* L, int i, Runtime* rt) {
+    if constexpr (kOut)
+      return true;
+    else if constexpr (kObjectRef)
+      return Conv<D*>::Is(L, i, rt);
+    else
+      return Conv<D>::Is(L, i, rt);
+  }
+  static Stored Get(lua_State* L, int i, const MemberInfo* m) {
+    if constexpr (kOut) {
+      return D{};
+    } else if constexpr (kObjectRef) {
+      D* p = Conv<D*>::Get(L, i, m);
+      if (!p) ThrowBadArg(L, i, m, ObjectConv<D>::Expected());
+      return p;
+    } else {
+      return Conv<D>::Get(L, i, m);
+    }
+  }
+  static decltype(auto) Pass(Stored& s) {
+    if constexpr (kOut)
+      return static_cast<D&>(s);
+    else if constexpr (kObjectRef)
+      return static_cast<D&>(*s);
+    else if constexpr (kRef)
+      return static_cast<const D&>(s);
+    else
+      return static_cast<D&&>(s);
+  }
+};
+
+// Pushes a host function's result (references to objects push the object).
+template <class D>
+concept HasConv = requires { &Conv<D>::Push; };
+
+template <class R, class V>
+void PushResult(lua_State* L, Runtime* rt, V&& v) {
+  using D = std::remove_cvref_t<R>;
+  if constexpr (std::is_lvalue_reference_v<R> && std::is_class_v<D> && !HasConv<D>)
+    Conv<D*>::Push(L, rt, &v);
+  else
+    Conv<D>::Push(L, rt, v);
+}
+
+template <class A, class S>
+void PushOut(lua_State* L, Runtime* rt, S& stored, int& n) {
+  if constexpr (Arg<A>::kOut) {
+    Conv<typename Arg<A>::D>::Push(L, rt, stored);
+    ++n;
+  }
+}
+
+template <class C>
+C* GetSelf(lua_State* L, const MemberInfo* m) {
+  const TypeInfo* t = &TypeOf<C>();
+  Box* b = ToBox(L, 1);
+  if (!b || !IsA(b->type, t) || !b->Alive()) ThrowBadArg(L, 1, m, ObjectConv<C>::Expected());
+  return static_cast<C*>(CastTo(b, t));
+}
+
+template <class C>
+bool SelfMatches(lua_State* L) {
+  Box* b = ToBox(L, 1);
+  return b && IsA(b->type, &TypeOf<C>());
+}
+
+[[noreturn]] void ThrowCount(const MemberInfo* m, int expected, int got);
+[[noreturn]] void ThrowNoOverload(const MemberInfo* m);
+
+template <class L>
+struct Rest;
+template <class H, class... T>
+struct Rest<List<H, T...>> {
+  using type = List<T...>;
+  using head = H;
+};
+
+// One callable signature: a static function, or an instance member with its object class Self.
+template <auto F, class Self, class R, class ArgList>
+struct Entry;
+
+template <auto F, class Self, class R, class... A>
+struct Entry<F, Self, R, List<A...>> {
+  static constexpr bool kInstance = !std::is_void_v<Self>;
+  static constexpr int kBase = kInstance ? 2 : 1;
+  static constexpr int kArity = (kInstance ? 1 : 0) + static_cast<int>(sizeof...(A));
+
+  static bool Matches(lua_State* L, Runtime* rt) { return MatchesImpl(L, rt, std::index_sequence_for<A...>{}); }
+  static int Call(lua_State* L, const MemberInfo* m) { return CallImpl(L, m, std::index_sequence_for<A...>{}); }
+
+ private:
+  template <size_t... I>
+  static bool MatchesImpl(lua_State* L, Runtime* rt, std::index_sequence<I...>) {
+    if constexpr (kInstance)
+      if (!SelfMatches<Self>(L)) return false;
+    return (Arg<A>::Is(L, kBase + static_cast<int>(I), rt) && ...);
+  }
+
+  static constexpr bool kNeedsRuntime =
+      (!std::is_void_v<R> && NeedsRuntime<std::remove_cvref_t<R>>::value) ||
+      ((Arg<A>::kOut && NeedsRuntime<typename Arg<A>::D>::value) || ...);
+
+  template <size_t... I>
+  static int CallImpl(lua_State* L, const MemberInfo* m, std::index_sequence<I...>) {
+    Self* self = nullptr;
+    if constexpr (kInstance) self = GetSelf<Self>(L, m);
+    // Braced initialisation converts the arguments left to right.
+    std::tuple<typename Arg<A>::Stored...> st{Arg<A>::Get(L, kBase + static_cast<int>(I), m)...};
+    Runtime* rt = nullptr;
+    int n = 0;
+    if constexpr (std::is_void_v<R>) {
+      Invoke(self, st, std::index_sequence<I...>{});
+    } else {
+      R&& r = Invoke(self, st, std::index_sequence<I...>{});
+      if constexpr (kNeedsRuntime) rt = MemberOf(L, m)->rt;
+      PushResult<R>(L, rt, std::forward<R>(r));
+      n = 1;
+    }
+    if constexpr (kNeedsRuntime) if (!rt) rt = MemberOf(L, m)->rt;
+    (PushOut<A>(L, rt, std::get<I>(st), n), ...);
+    return n;
+  }
+
+  template <class Tuple, size_t... I>
+  static R Invoke(Self* self, Tuple& st, std::index_sequence<I...>) {
+    if constexpr (!kInstance) {
+      return F(Arg<A>::Pass(std::get<I>(st))...);
+    } else if constexpr (std::is_member_function_pointer_v<decltype(F)>) {
+      return (self->*F)(Arg<A>::Pass(std::get<I>(st))...);
+    } else {
+      using First = typename Rest<typename FnTraits<decltype(F)>::Args>::head;
+      if constexpr (std::is_pointer_v<First>)
+        return F(self, Arg<A>::Pass(std::get<I>(st))...);
+      else
+        return F(*self, Arg<A>::Pass(std::get<I>(st))...);
+    }
+  }
+};
+
+template <auto F, bool ForceInstance>
+struct MakeEntry {
+  using Tr = FnTraits<decltype(F)>;
+  static constexpr bool kMember = !std::is_void_v<typename Tr::Class>;
+  static auto pick() {
+    if constexpr (kMember)
+      return std::type_identity<Entry<F, typename Tr::Class, typename Tr::Ret, typename Tr::Args>>{};
+    else if constexpr (ForceInstance)
+      return std::type_identity<Entry<F, std::remove_cvref_t<std::remove_pointer_t<typename Rest<typename Tr::Args>::head>>,
+                                      typename Tr::Ret, typename Rest<typename Tr::Args>::type>>{};
+    else
+      return std::type_identity<Entry<F, void, typename Tr::Ret, typename Tr::Args>>{};
+  }
+  using type = typename decltype(pick())::type;
+  static constexpr bool kInstance = type::kInstance;
+};
+
+template <class... E>
+int Dispatch(lua_State* L) {
+  int n = lua_gettop(L);
+  if constexpr (sizeof...(E) == 1) {
+    using E0 = std::tuple_element_t<0, std::tuple<E...>>;
+    if (n != E0::kArity) ThrowCount(MemberOf(L, kMemberInUpvalue), E0::kArity, n);
+    return E0::Call(L, kMemberInUpvalue);
+  } else {
+    const MemberInfo* m = MemberOf(L, kMemberInUpvalue);
+    int r = -1;
+    (void)((n == E::kArity && E::Matches(L, m->rt) && ((r = E::Call(L, m)), true)) || ...);
+    if (r < 0) ThrowNoOverload(m);
+    return r;
+  }
+}
+
+// Pushes the error value for a caught exception: binding errors as they are, others with a traceback.
+void PushError(lua_State* L, const std::exception& e);
+
+// Runs a binding function, turning every C++ exception into a script error raised after all C++ scopes
+// of the call have been left. (Lua's own errors are not std::exceptions and pass through untouched.)
+template <lua_CFunction Impl>
+int Guarded(lua_State* L) {
+  try {
+    return Impl(L);
+  } catch (const std::exception& e) {
+    PushError(L, e);
+  }
+  return lua_error(L);
+}
+
+// ---- fields and properties
+
+template <class T, auto M>
+int GetData(lua_State* L, void* obj, const MemberInfo* m) {
+  using Tr = DataTraits<decltype(M)>;
+  auto* c = static_cast<typename Tr::Class*>(static_cast<T*>(obj));
+  PushResult<typename Tr::Type&>(L, m->rt, c->*M);
+  return 1;
+}
+
+template <class T, auto M>
+void SetData(lua_State* L, void* obj, int idx, const MemberInfo* m) {
+  using Tr = DataTraits<decltype(M)>;
+  auto* c = static_cast<typename Tr::Class*>(static_cast<T*>(obj));
+  c->*M = Conv<std::remove_cv_t<typename Tr::Type>>::Get(L, idx, m);
+}
+
+template <class T, auto G>
+int GetVia(lua_State* L, void* obj, const MemberInfo* m) {
+  using Tr = FnTraits<decltype(G)>;
+  T* self = static_cast<T*>(obj);
+  if constexpr (std::is_member_function_pointer_v<decltype(G)>) {
+    PushResult<typename Tr::Ret>(L, m->rt, (static_cast<typename Tr::Class*>(self)->*G)());
+  } else {
+    using First = typename Rest<typename Tr::Args>::head;
+    if constexpr (std::is_pointer_v<First>)
+      PushResult<typename Tr::Ret>(L, m->rt, G(self));
+    else
+      PushResult<typename Tr::Ret>(L, m->rt, G(*self));
+  }
+  return 1;
+}
+
+template <class T, auto S>
+void SetVia(lua_State* L, void* obj, int idx, const MemberInfo* m) {
+  using Tr = FnTraits<decltype(S)>;
+  T* self = static_cast<T*>(obj);
+  if constexpr (std::is_member_function_pointer_v<decltype(S)>) {
+    using V = typename Rest<typename Tr::Args>::head;
+    auto v = Arg<V>::Get(L, idx, m);
+    (static_cast<typename Tr::Class*>(self)->*S)(Arg<V>::Pass(v));
+  } else {
+    using Params = typename Rest<typename Tr::Args>::type;
+    using V = typename Rest<Params>::head;
+    using First = typename Rest<typename Tr::Args>::head;
+    auto v = Arg<V>::Get(L, idx, m);
+    if constexpr (std::is_pointer_v<First>)
+      S(self, Arg<V>::Pass(v));
+    else
+      S(*self, Arg<V>::Pass(v));
+  }
+}
+
+template <auto P>
+int GetStaticVar(lua_State* L, void*, const MemberInfo* m) {
+  PushResult<decltype(*P)>(L, m->rt, *P);
+  return 1;
+}
+template <auto P>
+void SetStaticVar(lua_State* L, void*, int idx, const MemberInfo* m) {
+  *P = Conv<std::remove_cvref_t<decltype(*P)>>::Get(L, idx, m);
+}
+template <auto G>
+int GetStatic(lua_State* L, void*, const MemberInfo* m) {
+  PushResult<typename FnTraits<decltype(G)>::Ret>(L, m->rt, G());
+  return 1;
+}
+template <auto S>
+void SetStatic(lua_State* L, void*, int idx, const MemberInfo* m) {
+  using V = typename Rest<typename FnTraits<decltype(S)>::Args>::head;
+  auto v = Arg<V>::Get(L, idx, m);
+  S(Arg<V>::Pass(v));
+}
+
+// Untyped part of class registration (Binding.cpp).
+class ClassBuilder {
+ protected:
+  ClassBuilder(State& s, TypeInfo* type, std::string_view module, std::string_view name, bool library);
+  ClassBuilder(State& s, TypeInfo* type);  // an existing registration, for extension operations
+
+  void SetBase(TypeInfo* base, void* (*toBase)(void*), void* (*fromBase)(void*));
+  // Adds a closure over `m` to the class table (and, for instance members, the instance lookup table).
+  void AddFunction(const char* name, lua_CFunction f, MemberInfo* m, bool instance);
+  void AddMeta(const char* name, lua_CFunction f, MemberInfo* m);
+  void AddProperty(const char* name, Property::Getter get, Property::Setter set, bool isStatic);
+  MemberInfo* Member(const char* name, MemberInfo::Kind kind = MemberInfo::Kind::Method);
+
+  State& state_;
+  Runtime& rt_;
+  TypeInfo* type_;
+  bool library_ = false;
+};
+
+}  // namespace detail
+
+template <class T>
+class Class : private detail::ClassBuilder {
+ public:
+  Class(State& s, std::string_view module, std::string_view name, bool library = false)
+      : ClassBuilder(s, &TypeOf<T>(), module, name, library) {}
+  static Class Extend(State& s) { return Class(s); }
+
+  template <class B>
+  Class& Base() {
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
+    void* (*down)(void*) = nullptr;
+    if constexpr (std::is_polymorphic_v<B>)
+      down = [](void* p) -> void* { return dynamic_cast<T*>(static_cast<B*>(p)); };
+    SetBase(&TypeOf<B>(), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }, down);
+    return *this;
+  }
+
+  template <auto... Fs>
+  Class& New() {
+    MemberInfo* m = Member("New", MemberInfo::Kind::Ctor);
+    AddFunction("New", &detail::Guarded<&detail::Dispatch<typename detail::MakeEntry<Fs, false>::type...>>, m, false);
+    return *this;
+  }
+
+  template <auto... Fs>
+  Class& Func(const char* name) {
+    return Add<false, Fs...>(name);
+  }
+
+  template <auto... Fs>
+  Class& Method(const char* name) {
+    return Add<true, Fs...>(name);
+  }
+
+  template <auto... Fs>
+  Class& Meta(const char* name) {
+    AddMeta(name, &detail::Guarded<&detail::Dispatch<typename detail::MakeEntry<Fs, true>::type...>>, Member(name));
+    return *this;
+  }
+
+  template <auto M>
+  Class& Field(const char* name) {
+    AddProperty(name, &detail::GetData<T, M>, &detail::SetData<T, M>, false);
+    return *this;
+  }
+
+  // A data member or a getter function, read-only.
+  template <auto M>
+  Class& ReadOnly(const char* name) {
+    if constexpr (std::is_member_object_pointer_v<decltype(M)>)
+      AddProperty(name, &detail::GetData<T, M>, nullptr, false);
+    else
+      AddProperty(name, &detail::GetVia<T, M>, nullptr, false);
+    return *this;
+  }
+
+  template <auto G, auto S>
+  Class& Prop(const char* name) {
+    if constexpr (std::is_null_pointer_v<decltype(S)>)
+      AddProperty(name, &detail::GetVia<T, G>, nullptr, false);
+    else
+      AddProperty(name, &detail::GetVia<T, G>, &detail::SetVia<T, S>, false);
+    return *this;
+  }
+
+  template <auto P>
+  Class& StaticField(const char* name) {
+    if constexpr (std::is_const_v<std::remove_reference_t<decltype(*P)>>)
+      AddProperty(name, &detail::GetStaticVar<P>, nullptr, true);
+    else
+      AddProperty(name, &detail::GetStaticVar<P>, &detail::SetStaticVar<P>, true);
+    return *this;
+  }
+
+  template <auto G, auto S = nullptr>
+  Class& StaticProp(const char* name) {
+    if constexpr (std::is_null_pointer_v<decltype(S)>)
+      AddProperty(name, &detail::GetStatic<G>, nullptr, true);
+    else
+      AddProperty(name, &detail::GetStatic<G>, &detail::SetStatic<S>, true);
+    return *this;
+  }
+
+ private:
+  explicit Class(State& s) : ClassBuilder(s, &TypeOf<T>()) {}
+
+  template <bool ForceInstance, auto... Fs>
+  Class& Add(const char* name) {
+    constexpr bool instance = (detail::MakeEntry<Fs, ForceInstance>::kInstance || ...);
+    AddFunction(name, &detail::Guarded<&detail::Dispatch<typename detail::MakeEntry<Fs, ForceInstance>::type...>>,
+                Member(name), instance);
+    return *this;
+  }
+};
+
+// A static library: functions and static fields only.
+template <class T>
+class Library : public Class<T> {
+ public:
+  Library(State& s, std::string_view module, std::string_view name) : Class<T>(s, module, name, true) {}
+};
+
+namespace detail {
+class EnumBuilder {
+ protected:
+  EnumBuilder(State& s, EnumInfo* info, std::string_view module, std::string_view name);
+  void AddValue(const char* name, int32_t value);
+  State& state_;
+  EnumInfo* info_;
+  int values_;  // registry ref: name -> value
+};
+}  // namespace detail
+
+template <class E>
+class Enum : private detail::EnumBuilder {
+ public:
+  static_assert(std::is_enum_v<E>);
+  Enum(State& s, std::string_view module, std::string_view name) : EnumBuilder(s, &EnumOf<E>(), module, name) {}
+  Enum& Value(const char* name, E v) {
+    AddValue(name, static_cast<int32_t>(v));
+    return *this;
+  }
+};
+
+}  // namespace script

@@ -1,0 +1,506 @@
+// Conversions between script values and host types. Each Conv<T> has
+//   static bool Is(lua_State*, int idx, Runtime*)            the type test used to choose overloads
+//   static T    Get(lua_State*, int idx, const MemberInfo*)  the conversion (throws ArgError on a bad value)
+//   static void Push(lua_State*, Runtime*, const T&)         one script value
+// Rules: nil passes the tests of reference types (text, bytes, table, function, object) and gives none;
+// it fails number, boolean and enumeration tests. Numbers and strings never pass for each other.
+// Number -> integer truncates toward zero; NaN and out-of-range values give the type's minimum.
+// 64-bit integers cross as LuaJIT's boxed int64/uint64 values (plain numbers are accepted too).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/script/Ref.h"
+#include "platform/script/Runtime.h"
+
+namespace script {
+
+using Bytes = std::vector<uint8_t>;
+
+// Bytes of a script string, valid while the string is on the stack (during the call). `null` for nil.
+struct ByteView {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  bool null = true;
+  std::span<const uint8_t> span() const { return {data, size}; }
+  Bytes ToBytes() const { return Bytes(data, data + size); }
+};
+
+template <class T, class Enable = void>
+struct Conv;
+
+// The text naming what a value is, for error messages.
+std::string DescribeValue(lua_State* L, int idx);
+// "bad argument #2 to method: X.Y (number expected, got string)".
+[[noreturn]] void ThrowBadArg(lua_State* L, int idx, const MemberInfo* m, const char* expected);
+[[noreturn]] void ThrowBadArg(lua_State* L, int idx, const MemberInfo* m, const std::string& expected);
+
+template <class I>
+I ToIntegral(double d) {
+  double t = std::trunc(d);
+  constexpr double lo = static_cast<double>(std::numeric_limits<I>::min());
+  constexpr double hi = static_cast<double>(std::numeric_limits<I>::max());
+  // hi + 1 is exact up to 32 bits; for 64 bits hi already rounds up to 2^63 or 2^64.
+  if constexpr (sizeof(I) < 8) {
+    if (!(t >= lo && t < hi + 1.0)) return std::numeric_limits<I>::min();
+  } else {
+    if (!(t >= lo && t < hi)) return std::numeric_limits<I>::min();
+  }
+  return static_cast<I>(t);
+}
+
+template <class I, class V>
+I FromWide(V v) {
+  if (std::in_range<I>(v)) return static_cast<I>(v);
+  return std::numeric_limits<I>::min();
+}
+
+// ---- numbers
+
+template <class T>
+struct Conv<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static bool Is(lua_State* L, int i, Runtime* rt) {
+    int t = lua_type(L, i);
+    return t == LUA_TNUMBER || (t == kTypeCdata && rt->CdataKind(L, i) != Runtime::Cdata::None);
+  }
+  static T Get(lua_State* L, int i, const MemberInfo* m) {
+    if (lua_type(L, i) == LUA_TNUMBER) {
+      double d = lua_tonumber(L, i);
+      if constexpr (std::is_floating_point_v<T>)
+        return static_cast<T>(d);
+      else
+        return ToIntegral<T>(d);
+    }
+    return FromCdata(L, i, m);
+  }
+  static void Push(lua_State* L, Runtime* rt, T v) {
+    if constexpr (std::is_integral_v<T> && sizeof(T) == 8) {
+      if constexpr (std::is_signed_v<T>)
+        rt->PushInt64(L, v);
+      else
+        rt->PushUInt64(L, v);
+    } else {
+      lua_pushnumber(L, static_cast<lua_Number>(v));
+    }
+  }
+
+ private:
+  static T FromCdata(lua_State* L, int i, const MemberInfo* m) {
+    m = MemberOf(L, m);
+    Runtime* rt = m ? m->rt : Runtime::Of(L);
+    Runtime::Cdata kind = lua_type(L, i) == kTypeCdata ? rt->CdataKind(L, i) : Runtime::Cdata::None;
+    if (kind == Runtime::Cdata::None) ThrowBadArg(L, i, m, "number");
+    const void* p = lua_topointer(L, i);
+    if (kind == Runtime::Cdata::Int64) {
+      int64_t v;
+      std::memcpy(&v, p, sizeof v);
+      if constexpr (std::is_floating_point_v<T>)
+        return static_cast<T>(v);
+      else
+        return FromWide<T>(v);
+    }
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::is_floating_point_v<T>)
+      return static_cast<T>(v);
+    else
+      return FromWide<T>(v);
+  }
+};
+
+template <>
+struct Conv<bool> {
+  static bool Is(lua_State* L, int i, Runtime*) { return lua_type(L, i) == LUA_TBOOLEAN; }
+  static bool Get(lua_State* L, int i, const MemberInfo* m) {
+    if (lua_type(L, i) != LUA_TBOOLEAN) ThrowBadArg(L, i, m, "boolean");
+    return lua_toboolean(L, i) != 0;
+  }
+  static void Push(lua_State* L, Runtime*, bool v) { lua_pushboolean(L, v); }
+};
+
+// ---- enumerations (registered with Enum<E>)
+
+template <class E>
+struct Conv<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static bool Is(lua_State* L, int i, Runtime*) {
+    EnumBox* b = ToEnumBox(L, i);
+    return b && b->info == &EnumOf<E>();
+  }
+  static E Get(lua_State* L, int i, const MemberInfo* m) {
+    EnumBox* b = ToEnumBox(L, i);
+    if (!b || b->info != &EnumOf<E>()) ThrowBadArg(L, i, m, EnumOf<E>().fullName);
+    return static_cast<E>(b->value);
+  }
+  static void Push(lua_State* L, Runtime* rt, E v) { rt->PushEnum(L, &EnumOf<E>(), static_cast<int32_t>(v)); }
+};
+
+// ---- text and bytes
+
+inline bool IsStringOrNil(lua_State* L, int i) {
+  int t = lua_type(L, i);
+  return t == LUA_TSTRING || t == LUA_TNIL || t == LUA_TNONE;
+}
+
+inline std::string_view ToView(lua_State* L, int i, const MemberInfo* m, const char* expected) {
+  int t = lua_type(L, i);
+  if (t == LUA_TNIL || t == LUA_TNONE) return {};
+  if (t != LUA_TSTRING) ThrowBadArg(L, i, m, expected);
+  size_t n;
+  const char* s = lua_tolstring(L, i, &n);
+  return {s, n};
+}
+
+template <>
+struct Conv<std::string_view> {
+  static bool Is(lua_State* L, int i, Runtime*) { return IsStringOrNil(L, i); }
+  static std::string_view Get(lua_State* L, int i, const MemberInfo* m) { return ToView(L, i, m, "string"); }
+  static void Push(lua_State* L, Runtime*, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
+};
+
+template <>
+struct Conv<std::string> {
+  static bool Is(lua_State* L, int i, Runtime*) { return IsStringOrNil(L, i); }
+  static std::string Get(lua_State* L, int i, const MemberInfo* m) { return std::string(ToView(L, i, m, "string")); }
+  static void Push(lua_State* L, Runtime*, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
+};
+
+template <>
+struct Conv<const char*> {
+  static bool Is(lua_State* L, int i, Runtime*) { return IsStringOrNil(L, i); }
+  static const char* Get(lua_State* L, int i, const MemberInfo* m) {
+    if (lua_isnoneornil(L, i)) return nullptr;
+    return ToView(L, i, m, "string").data();
+  }
+  static void Push(lua_State* L, Runtime*, const char* v) {
+    if (v)
+      lua_pushstring(L, v);
+    else
+      lua_pushnil(L);
+  }
+};
+
+template <>
+struct Conv<ByteView> {
+  static bool Is(lua_State* L, int i, Runtime*) { return IsStringOrNil(L, i); }
+  static ByteView Get(lua_State* L, int i, const MemberInfo* m) {
+    if (lua_isnoneornil(L, i)) return {};
+    std::string_view v = ToView(L, i, m, "bytes");
+    return {reinterpret_cast<const uint8_t*>(v.data()), v.size(), false};
+  }
+  static void Push(lua_State* L, Runtime*, const ByteView& v) {
+    if (v.null)
+      lua_pushnil(L);
+    else
+      lua_pushlstring(L, reinterpret_cast<const char*>(v.data), v.size);
+  }
+};
+
+template <>
+struct Conv<Bytes> {
+  static bool Is(lua_State* L, int i, Runtime*) { return IsStringOrNil(L, i); }
+  static Bytes Get(lua_State* L, int i, const MemberInfo* m) {
+    std::string_view v = ToView(L, i, m, "bytes");
+    return Bytes(v.begin(), v.end());
+  }
+  static void Push(lua_State* L, Runtime*, const Bytes& v) {
+    lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
+  }
+};
+
+template <>
+struct Conv<std::span<const uint8_t>> {
+  static void Push(lua_State* L, Runtime*, std::span<const uint8_t> v) {
+    lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
+  }
+};
+
+// Optional text or bytes: nil is none.
+template <class T>
+struct Conv<std::optional<T>> {
+  static bool Is(lua_State* L, int i, Runtime* rt) { return lua_isnoneornil(L, i) || Conv<T>::Is(L, i, rt); }
+  static std::optional<T> Get(lua_State* L, int i, const MemberInfo* m) {
+    if (lua_isnoneornil(L, i)) return std::nullopt;
+    return Conv<T>::Get(L, i, m);
+  }
+  static void Push(lua_State* L, Runtime* rt, const std::optional<T>& v) {
+    if (v)
+      Conv<T>::Push(L, rt, *v);
+    else
+      lua_pushnil(L);
+  }
+};
+
+// ---- host arrays: 1-based tables
+
+template <class T>
+struct Conv<std::vector<T>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
+  static bool Is(lua_State* L, int i, Runtime*) {
+    int t = lua_type(L, i);
+    return t == LUA_TTABLE || t == LUA_TNIL || t == LUA_TNONE;
+  }
+  static std::vector<T> Get(lua_State* L, int i, const MemberInfo* m) {
+    std::vector<T> out;
+    if (lua_isnoneornil(L, i)) return out;
+    if (lua_type(L, i) != LUA_TTABLE) ThrowBadArg(L, i, m, "table");
+    if (i < 0) i = lua_gettop(L) + i + 1;
+    size_t n = lua_objlen(L, i);
+    out.reserve(n);
+    for (size_t k = 1; k <= n; ++k) {
+      lua_rawgeti(L, i, static_cast<int>(k));
+      out.push_back(Conv<T>::Get(L, -1, m));
+      lua_pop(L, 1);
+    }
+    return out;
+  }
+  static void Push(lua_State* L, Runtime* rt, const std::vector<T>& v) {
+    lua_createtable(L, static_cast<int>(v.size()), 0);
+    for (size_t k = 0; k < v.size(); ++k) {
+      if constexpr (std::is_same_v<T, bool>)
+        Conv<bool>::Push(L, rt, static_cast<bool>(v[k]));
+      else
+        Conv<T>::Push(L, rt, v[k]);
+      lua_rawseti(L, -2, static_cast<int>(k + 1));
+    }
+  }
+};
+
+// ---- engine value types: tables with numeric fields
+
+template <class T, size_t N>
+struct FieldConv {
+  static bool Is(lua_State* L, int i, Runtime*) { return lua_type(L, i) == LUA_TTABLE; }
+  static T Get(lua_State* L, int i, const MemberInfo* m, const char* const (&names)[N], const char* expected) {
+    if (lua_type(L, i) != LUA_TTABLE) ThrowBadArg(L, i, m, expected);
+    if (i < 0) i = lua_gettop(L) + i + 1;
+    float vals[N];
+    for (size_t k = 0; k < N; ++k) {
+      lua_getfield(L, i, names[k]);
+      vals[k] = static_cast<float>(lua_tonumber(L, -1));
+      lua_pop(L, 1);
+    }
+    T out;
+    std::memcpy(&out, vals, sizeof out);
+    return out;
+  }
+  static void Push(lua_State* L, const T& v, const char* const (&names)[N]) {
+    static_assert(sizeof(T) == N * sizeof(float));
+    float vals[N];
+    std::memcpy(vals, &v, sizeof vals);
+    lua_createtable(L, 0, N);
+    for (size_t k = 0; k < N; ++k) {
+      lua_pushnumber(L, vals[k]);
+      lua_setfield(L, -2, names[k]);
+    }
+  }
+};
+
+#define ZV_SCRIPT_FIELD_CONV(Type, Expected, ...)                                                          \
+  template <>                                                                                            \
+  struct Conv<Type> {                                                                                    \
+    static constexpr const char* names[] = {__VA_ARGS__};                                                \
+    using F = FieldConv<Type, std::size(names)>;                                                         \
+    static bool Is(lua_State* L, int i, Runtime* rt) { return F::Is(L, i, rt); }                         \
+    static Type Get(lua_State* L, int i, const MemberInfo* m) { return F::Get(L, i, m, names, Expected); } \
+    static void Push(lua_State* L, Runtime*, const Type& v) { F::Push(L, v, names); }                    \
+  };
+
+ZV_SCRIPT_FIELD_CONV(engine::Vector2, "Vector2", "x", "y")
+ZV_SCRIPT_FIELD_CONV(engine::Vector3, "Vector3", "x", "y", "z")
+ZV_SCRIPT_FIELD_CONV(engine::Vector4, "Vector4", "x", "y", "z", "w")
+ZV_SCRIPT_FIELD_CONV(engine::Quaternion, "Quaternion", "x", "y", "z", "w")
+ZV_SCRIPT_FIELD_CONV(engine::Color, "Color", "r", "g", "b", "a")
+ZV_SCRIPT_FIELD_CONV(engine::Rect, "Rect", "x", "y", "width", "height")
+#undef ZV_SCRIPT_FIELD_CONV
+
+// ---- script references
+
+template <>
+struct Conv<Ref> {
+  static bool Is(lua_State*, int, Runtime*) { return true; }
+  static Ref Get(lua_State* L, int i, const MemberInfo*) { return Ref::FromStack(L, i); }
+  static void Push(lua_State* L, Runtime*, const Ref& v) { v.Push(L); }
+};
+
+template <>
+struct Conv<Table> {
+  static bool Is(lua_State* L, int i, Runtime*) { return lua_istable(L, i) || lua_isnoneornil(L, i); }
+  static Table Get(lua_State* L, int i, const MemberInfo* m) {
+    if (!Is(L, i, nullptr)) ThrowBadArg(L, i, m, "table");
+    return Table::FromStack(L, i);
+  }
+  static void Push(lua_State* L, Runtime*, const Table& v) { v.Push(L); }
+};
+
+template <>
+struct Conv<Function> {
+  static bool Is(lua_State* L, int i, Runtime*) { return lua_isfunction(L, i) || lua_isnoneornil(L, i); }
+  static Function Get(lua_State* L, int i, const MemberInfo* m) {
+    if (!Is(L, i, nullptr)) ThrowBadArg(L, i, m, "function");
+    return Function::FromStack(L, i);
+  }
+  static void Push(lua_State* L, Runtime*, const Function& v) { v.Push(L); }
+};
+
+// Host delegates made from script functions: calling one calls the function (protected; a script error
+// is thrown as script::Error). nil gives an empty delegate.
+template <class R, class... A>
+struct Conv<std::function<R(A...)>> {
+  static bool Is(lua_State* L, int i, Runtime*) { return lua_isfunction(L, i) || lua_isnoneornil(L, i); }
+  static std::function<R(A...)> Get(lua_State* L, int i, const MemberInfo* m) {
+    if (lua_isnoneornil(L, i)) return {};
+    Function f = Conv<Function>::Get(L, i, m);
+    return [f](A... args) -> R {
+      if constexpr (std::is_void_v<R>)
+        f.Call(args...);
+      else
+        return f.template Invoke<R>(args...);
+    };
+  }
+};
+
+// ---- objects
+
+template <class T>
+constexpr bool kIsObject = std::is_class_v<T>;
+
+template <class T>
+struct ObjectConv {
+  static bool Is(lua_State* L, int i, Runtime*) {
+    int t = lua_type(L, i);
+    if (t == LUA_TNIL || t == LUA_TNONE) return true;
+    Box* b = ToBox(L, i);
+    return b && IsA(b->type, &TypeOf<T>());
+  }
+  // nil and destroyed objects give null.
+  static T* Get(lua_State* L, int i, const MemberInfo* m) {
+    int t = lua_type(L, i);
+    if (t == LUA_TNIL || t == LUA_TNONE) return nullptr;
+    Box* b = ToBox(L, i);
+    if (!b || !IsA(b->type, &TypeOf<T>())) ThrowBadArg(L, i, m, Expected());
+    if (!b->Alive()) return nullptr;
+    return static_cast<T*>(CastTo(b, &TypeOf<T>()));
+  }
+  static std::string Expected() {
+    auto& t = TypeOf<T>();
+    return t.fullName.empty() ? std::string(t.cppType->name()) : t.fullName;
+  }
+};
+
+template <class T>
+struct Conv<T*, std::enable_if_t<kIsObject<T>>> {
+  using U = std::remove_const_t<T>;
+  static bool Is(lua_State* L, int i, Runtime* rt) { return ObjectConv<U>::Is(L, i, rt); }
+  static T* Get(lua_State* L, int i, const MemberInfo* m) { return ObjectConv<U>::Get(L, i, m); }
+  static void Push(lua_State* L, Runtime* rt, T* p) { rt->PushObject(L, const_cast<U*>(p)); }
+};
+
+template <class T>
+struct Conv<std::shared_ptr<T>> {
+  static_assert(!std::is_base_of_v<engine::Object, T>, "engine objects cross by pointer or Ref, not shared_ptr");
+  static bool Is(lua_State* L, int i, Runtime* rt) { return ObjectConv<T>::Is(L, i, rt); }
+  static std::shared_ptr<T> Get(lua_State* L, int i, const MemberInfo* m) {
+    T* p = ObjectConv<T>::Get(L, i, m);
+    if (!p) return nullptr;
+    return std::shared_ptr<T>(ToBox(L, i)->keep, p);
+  }
+  static void Push(lua_State* L, Runtime* rt, const std::shared_ptr<T>& p) { rt->PushShared(L, p); }
+};
+
+template <class T>
+struct Conv<engine::Ref<T>> {
+  static bool Is(lua_State* L, int i, Runtime* rt) { return ObjectConv<T>::Is(L, i, rt); }
+  static engine::Ref<T> Get(lua_State* L, int i, const MemberInfo* m) { return engine::Ref<T>(ObjectConv<T>::Get(L, i, m)); }
+  static void Push(lua_State* L, Runtime* rt, const engine::Ref<T>& p) { rt->PushObject(L, p.Get()); }
+};
+
+// ---- which parameter types are values (a non-const reference to one is an out parameter)
+
+template <class T>
+struct IsValueType : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T>> {};
+template <> struct IsValueType<std::string> : std::true_type {};
+template <> struct IsValueType<Bytes> : std::true_type {};
+template <class T> struct IsValueType<std::vector<T>> : std::true_type {};
+template <class T> struct IsValueType<std::optional<T>> : std::true_type {};
+template <> struct IsValueType<engine::Vector2> : std::true_type {};
+template <> struct IsValueType<engine::Vector3> : std::true_type {};
+template <> struct IsValueType<engine::Vector4> : std::true_type {};
+template <> struct IsValueType<engine::Quaternion> : std::true_type {};
+template <> struct IsValueType<engine::Color> : std::true_type {};
+template <> struct IsValueType<engine::Rect> : std::true_type {};
+template <> struct IsValueType<Ref> : std::true_type {};
+template <> struct IsValueType<Table> : std::true_type {};
+template <> struct IsValueType<Function> : std::true_type {};
+
+// Whether pushing a T needs the runtime (objects, enumerations, 64-bit integers do; plain values do not).
+template <class T>
+struct NeedsRuntime : std::true_type {};
+template <class T>
+  requires(std::is_arithmetic_v<T> && sizeof(T) < 8)
+struct NeedsRuntime<T> : std::false_type {};
+template <> struct NeedsRuntime<bool> : std::false_type {};
+template <> struct NeedsRuntime<double> : std::false_type {};
+template <> struct NeedsRuntime<std::string> : std::false_type {};
+template <> struct NeedsRuntime<std::string_view> : std::false_type {};
+template <> struct NeedsRuntime<const char*> : std::false_type {};
+template <> struct NeedsRuntime<Bytes> : std::false_type {};
+template <> struct NeedsRuntime<ByteView> : std::false_type {};
+template <> struct NeedsRuntime<engine::Vector2> : std::false_type {};
+template <> struct NeedsRuntime<engine::Vector3> : std::false_type {};
+template <> struct NeedsRuntime<engine::Vector4> : std::false_type {};
+template <> struct NeedsRuntime<engine::Quaternion> : std::false_type {};
+template <> struct NeedsRuntime<engine::Color> : std::false_type {};
+template <> struct NeedsRuntime<engine::Rect> : std::false_type {};
+
+// ---- calls into scripts (Function::Call / Invoke)
+
+// Arguments of calls into scripts; objects are passed by pointer, text literals as text.
+template <class T>
+void PushValue(lua_State* L, Runtime* rt, const T& v) {
+  using D = std::decay_t<T>;
+  if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>)
+    Conv<const char*>::Push(L, rt, v);
+  else
+    Conv<D>::Push(L, rt, v);
+}
+
+template <class... A>
+void Function::Call(const A&... args) const {
+  lua_State* L = this->L();
+  if (!L) return;
+  Runtime* rt = this->rt();
+  int handler = Begin(L);
+  (PushValue(L, rt, args), ...);
+  Finish(L, handler, static_cast<int>(sizeof...(A)), 0);
+  lua_settop(L, handler - 1);
+}
+
+template <class R, class... A>
+R Function::Invoke(const A&... args) const {
+  lua_State* L = this->L();
+  if (!L) return R{};
+  Runtime* rt = this->rt();
+  int handler = Begin(L);
+  (PushValue(L, rt, args), ...);
+  Finish(L, handler, static_cast<int>(sizeof...(A)), 1);
+  MemberInfo m{rt, "script function result", MemberInfo::Kind::Field};
+  struct Pop {
+    lua_State* L;
+    int top;
+    ~Pop() { lua_settop(L, top); }
+  } pop{L, handler - 1};
+  return Conv<R>::Get(L, -1, &m);
+}
+
+}  // namespace script

@@ -1,0 +1,142 @@
+#include "platform/script/State.h"
+
+namespace script {
+
+namespace {
+
+int traceback(lua_State* L) {
+  const char* msg = lua_tostring(L, 1);
+  if (!msg) msg = lua_isnoneornil(L, 1) ? "nil error" : luaL_typename(L, 1);
+  luaL_traceback(L, L, msg, 1);
+  return 1;
+}
+
+// Puts the searcher right after package.preload's, ahead of the interpreter's own file searchers.
+void installSearcher(lua_State* L, lua_CFunction searcher, void* state) {
+  lua_getglobal(L, "package");
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    return;
+  }
+  lua_getfield(L, -1, "loaders");
+  if (lua_istable(L, -1)) {
+    int n = static_cast<int>(lua_objlen(L, -1));
+    for (int i = n; i >= 2; --i) {
+      lua_rawgeti(L, -1, i);
+      lua_rawseti(L, -2, i + 1);
+    }
+    lua_pushlightuserdata(L, state);
+    lua_pushcclosure(L, searcher, 1);
+    lua_rawseti(L, -2, 2);
+  }
+  lua_pop(L, 2);
+}
+
+}  // namespace
+
+State::State() {
+  L_ = luaL_newstate();
+  if (!L_) throw Error("cannot create a script state (out of memory)");
+  luaL_openlibs(L_);
+  rt_ = std::make_unique<Runtime>(L_);
+}
+
+State::~State() { Dispose(); }
+
+void State::Dispose() {
+  if (!L_) return;
+  rt_->MarkDisposed();
+  lua_close(L_);
+  L_ = nullptr;
+  rt_.reset();
+}
+
+void State::Preload(const char* name, lua_CFunction open) {
+  lua_getglobal(L_, "package");
+  if (!lua_istable(L_, -1)) {
+    lua_pop(L_, 1);
+    throw Error("the package library is not open");
+  }
+  lua_getfield(L_, -1, "preload");
+  lua_pushcfunction(L_, open);
+  lua_setfield(L_, -2, name);
+  lua_pop(L_, 2);
+}
+
+void State::SetLoader(Loader loader) {
+  bool had = static_cast<bool>(loader_);
+  loader_ = std::move(loader);
+  if (!had && loader_) installSearcher(L_, LoaderSearcher, this);
+}
+
+// Returns 1 with the loaded chunk (or the "not found" text) pushed, or -1 with an error message pushed.
+int State::Search(lua_State* L) {
+  try {
+    const char* raw = lua_tostring(L, 1);
+    if (!raw) {
+      lua_pushliteral(L, "script name must be a string");
+      return -1;
+    }
+    std::string name = raw;
+    std::string chunk = "@" + name;
+    std::optional<std::string> bytes = loader_(name, chunk);
+    if (!bytes) {
+      lua_pushfstring(L, "\n\tno script '%s' in the search folders", name.c_str());
+      return 1;
+    }
+    return luaL_loadbuffer(L, bytes->data(), bytes->size(), chunk.c_str()) == 0 ? 1 : -1;
+  } catch (const std::exception& e) {
+    lua_pushstring(L, e.what());
+    return -1;
+  }
+}
+
+// No C++ object lives in this frame, so raising here leaves nothing behind.
+int State::LoaderSearcher(lua_State* L) {
+  auto* self = static_cast<State*>(lua_touserdata(L, lua_upvalueindex(1)));
+  if (self->Search(L) < 0) return lua_error(L);
+  return 1;
+}
+
+void State::DoString(std::string_view code, const std::string& chunkName) { DoBuffer(code, chunkName); }
+
+void State::DoBuffer(std::string_view bytes, const std::string& chunkName) {
+  int top = lua_gettop(L_);
+  lua_pushcfunction(L_, traceback);
+  if (luaL_loadbuffer(L_, bytes.data(), bytes.size(), chunkName.c_str()) != 0 ||
+      lua_pcall(L_, 0, 0, top + 1) != 0) {
+    std::string msg = lua_isstring(L_, -1) ? lua_tostring(L_, -1) : "script error";
+    lua_settop(L_, top);
+    throw Error(msg, true);
+  }
+  lua_settop(L_, top);
+}
+
+void State::DoFile(const std::string& name) {
+  if (!loader_) throw Error("no script loader is installed");
+  std::string chunk = "@" + name;
+  std::optional<std::string> bytes = loader_(name, chunk);
+  if (!bytes) throw Error("cannot find script " + name);
+  DoBuffer(*bytes, chunk);
+}
+
+Table State::Globals() {
+  lua_pushvalue(L_, LUA_GLOBALSINDEX);
+  Table t = Table::FromStack(L_, -1);
+  lua_pop(L_, 1);
+  return t;
+}
+
+Ref State::Global(const char* name) {
+  lua_getglobal(L_, name);
+  Ref r = Ref::FromStack(L_, -1);
+  lua_pop(L_, 1);
+  return r;
+}
+
+void State::SetGlobal(const char* name, const Ref& value) {
+  value.Push(L_);
+  lua_setglobal(L_, name);
+}
+
+}  // namespace script

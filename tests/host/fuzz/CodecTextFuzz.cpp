@@ -1,0 +1,70 @@
+// Codec text decoding on arbitrary input: never crashes, only absent or CodecError for bad input, always
+// valid UTF-8 out, and encoding any valid text decodes back to it.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "host/TextEncoding.h"
+#include "host/Utils.h"
+#include "platform/engine/Settings.h"
+
+namespace {
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "codec fuzz: %s\n", what);
+    std::abort();
+  }
+}
+
+void DecodeAny(const std::string& text) {
+  try {
+    std::optional<std::string> out = host::Utils::Decode(text);
+    if (out) Check(host::ToValidUtf8(*out) == *out, "decoded text is not valid UTF-8");
+  } catch (const host::CodecError&) {
+  }
+  try {
+    std::string out = host::Utils::Base64Decode(text);
+    Check(host::ToValidUtf8(out) == out, "Base64Decode gave invalid UTF-8");
+  } catch (const host::CodecError&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool keyed = [] {
+    engine::Settings::Set(host::Utils::kKeySetting, std::string("fuzzkey1"));
+    return true;
+  }();
+  (void)keyed;
+  if (size == 0) return 0;
+  const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  switch (data[0] % 3) {
+    case 0: {
+      // Mostly the Base64 alphabet, so that input gets past the Base64 check into the cipher.
+      static constexpr std::string_view kAlphabet =
+          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\n ";
+      std::string text;
+      for (char c : rest) text += kAlphabet[static_cast<uint8_t>(c) % kAlphabet.size()];
+      DecodeAny(text);
+      break;
+    }
+    case 1:
+      DecodeAny(std::string(rest));
+      break;
+    default: {
+      const std::string text = host::ToValidUtf8(rest);
+      const std::string codec = host::Utils::Encode(text);
+      std::optional<std::string> back = host::Utils::Decode(codec);
+      // A leading UTF-8 byte-order mark is read as a mark, not as text.
+      const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
+      Check(back.has_value() && (bom ? *back == text.substr(3) : *back == text), "round trip");
+      Check(host::Utils::DecodeXORBytes(host::Utils::DecodeXORBytes(rest)) == rest, "XOR round trip");
+      break;
+    }
+  }
+  return 0;
+}
