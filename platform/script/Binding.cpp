@@ -147,21 +147,31 @@ std::string keyText(lua_State* L, int idx) {
   return lua_type(L, idx) == LUA_TSTRING ? std::string(lua_tostring(L, idx)) : DescribeValue(L, idx);
 }
 
-// Instance __index (object, key); upvalues: members table, type, runtime.
-int instanceIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
-  int t = lua_type(L, -1);
-  if (t == LUA_TNIL) {
-    lua_pop(L, 1);
-    inheritedMember(L);
-    t = lua_type(L, -1);
-  }
-  if (t == LUA_TLIGHTUSERDATA) {
-    Property* p = propertyAt(L, -1);
-    return p->get(L, liveObject(L, p), &p->member);
-  }
+// Instance __index is a Lua function, so that the interpreter's compiler can turn a method lookup into a
+// table read inside its traces; only properties and first-time inherited lookups call into C.
+const char* kInstanceIndex = R"(
+local members, getProperty, inherited, type = ...
+return function(obj, key)
+  local m = members[key]
+  if m == nil then
+    m = inherited(obj, key)
+    if m == nil then return nil end
+  end
+  if type(m) == "function" then return m end
+  return getProperty(obj, m)
+end
+)";
+
+// (object, key) -> the inherited member, cached in the own table; upvalues: members, type, runtime.
+int inheritedIndex(lua_State* L) {
+  inheritedMember(L);
   return 1;
+}
+
+// (object, property) -> the property's value.
+int getProperty(lua_State* L) {
+  Property* p = propertyAt(L, 2);
+  return p->get(L, liveObject(L, p), &p->member);
 }
 
 // Instance __newindex (object, key, value).
@@ -331,10 +341,15 @@ ClassBuilder::ClassBuilder(State& s, TypeInfo* type, std::string_view module, st
   lua_setmetatable(L, -2);
 
   lua_rawgeti(L, LUA_REGISTRYINDEX, slot.meta);
+  if (luaL_loadstring(L, kInstanceIndex) != 0) throw Error(lua_tostring(L, -1));
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.members);
+  rt_.PushSharedFunction(L, &Guarded<getProperty>);
   lua_rawgeti(L, LUA_REGISTRYINDEX, slot.members);
   lua_pushlightuserdata(L, type);
   lua_pushlightuserdata(L, &rt_);
-  pushGuarded<instanceIndex>(L, 3);
+  pushGuarded<inheritedIndex>(L, 3);
+  lua_getglobal(L, "type");
+  lua_call(L, 4, 1);
   lua_setfield(L, -2, "__index");
   lua_rawgeti(L, LUA_REGISTRYINDEX, slot.members);
   lua_pushlightuserdata(L, type);

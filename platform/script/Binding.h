@@ -191,7 +191,7 @@ struct Entry<F, Self, R, List<A...>> {
 
  private:
   template <size_t... I>
-  static bool MatchesImpl(lua_State* L, Runtime* rt, std::index_sequence<I...>) {
+  static bool MatchesImpl(lua_State* L, [[maybe_unused]] Runtime* rt, std::index_sequence<I...>) {
     if constexpr (kInstance)
       if (!SelfMatches<Self>(L)) return false;
     return (Arg<A>::Is(L, kBase + static_cast<int>(I), rt) && ...);

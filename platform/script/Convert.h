@@ -479,7 +479,7 @@ template <class... A>
 void Function::Call(const A&... args) const {
   lua_State* L = this->L();
   if (!L) return;
-  Runtime* rt = this->rt();
+  [[maybe_unused]] Runtime* rt = this->rt();
   int handler = Begin(L);
   (PushValue(L, rt, args), ...);
   Finish(L, handler, static_cast<int>(sizeof...(A)), 0);

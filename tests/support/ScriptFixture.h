@@ -15,7 +15,9 @@ class ScriptTest : public ::testing::Test {
     top_ = lua_gettop(state.L());
   }
   void TearDown() override {
-    if (!state.disposed()) EXPECT_EQ(lua_gettop(state.L()), top_) << "script stack height changed";
+    if (!state.disposed()) {
+      EXPECT_EQ(lua_gettop(state.L()), top_) << "script stack height changed";
+    }
   }
 
   // Runs code; returns "" on success, else the error text.
