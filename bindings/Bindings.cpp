@@ -10,6 +10,38 @@ void RegisterAll(script::State& s) {
   RegisterScriptComponent(s);
   RegisterTransform(s);
   RegisterCollider(s);
+  RegisterGesture(s);
+  RegisterLuaBehaviour(s);
+  RegisterLuaComponent(s);
+  RegisterLuaMsg(s);
+  RegisterFingerEventListener(s);
+  RegisterPrefsWrap(s);
+  RegisterLuaUtil(s);
+  RegisterDebugScreen(s);
+  RegisterLuaModule(s);
+  RegisterUtils(s);
+  RegisterByteBuf(s);
+  RegisterAnalyticsBridge(s);
+  RegisterIPManager(s);
+  RegisterEngineModule(s);
+  RegisterPacket(s);
+  RegisterBaseHost(s);
+  RegisterBaseSocketClient(s);
+  RegisterPooledSocketClient(s);
+  RegisterAsyncBinarySocketClient(s);
+  RegisterZVMethodExtension(s);
+  RegisterAsyncOperationStatus(s);
+  RegisterAsyncOperationHandle(s);
+  RegisterStringListTask(s);
+  RegisterAsset(s);
+  RegisterTextAsset(s);
+  RegisterTexture2D(s);
+  RegisterAudioClip(s);
+  RegisterPrefab(s);
+  RegisterZVAssetCatalog(s);
+  RegisterDownSession(s);
+  RegisterHttpDownLoad(s);
+  RegisterCReader(s);
 }
 
 }  // namespace bindings

@@ -17,5 +17,53 @@ void RegisterBehaviour(script::State& s);
 void RegisterScriptComponent(script::State& s);
 void RegisterTransform(script::State& s);
 void RegisterCollider(script::State& s);
+// Gesture values that the gesture recogniser hands to scripts.
+void RegisterGesture(script::State& s);
+
+// Binary buffer codec (codec/).
+void RegisterByteBuf(script::State& s);
+
+// Device and SDK bridge (sdk/).
+void RegisterAnalyticsBridge(script::State& s);
+void RegisterIPManager(script::State& s);
+void RegisterEngineModule(script::State& s);  // after RegisterLuaBehaviour
+
+// Script host: script-table components and small script helpers (host/).
+void RegisterLuaBehaviour(script::State& s);
+void RegisterLuaComponent(script::State& s);
+void RegisterLuaMsg(script::State& s);
+void RegisterFingerEventListener(script::State& s);
+void RegisterPrefsWrap(script::State& s);
+void RegisterLuaUtil(script::State& s);
+void RegisterDebugScreen(script::State& s);
+// Script host: service module and text codec (host/).
+void RegisterLuaModule(script::State& s);
+void RegisterUtils(script::State& s);
+
+// Server connection (net/), bases before the types built on them.
+void RegisterPacket(script::State& s);
+void RegisterBaseHost(script::State& s);
+void RegisterBaseSocketClient(script::State& s);
+void RegisterPooledSocketClient(script::State& s);
+void RegisterAsyncBinarySocketClient(script::State& s);
+
+// Scene presentation (scene/): script helpers.
+void RegisterZVMethodExtension(script::State& s);
+
+// Asset catalog types (platform/catalog), before the content types that hand them out.
+void RegisterAsyncOperationStatus(script::State& s);
+void RegisterAsyncOperationHandle(script::State& s);
+void RegisterStringListTask(script::State& s);
+void RegisterAsset(script::State& s);
+void RegisterTextAsset(script::State& s);
+void RegisterTexture2D(script::State& s);
+void RegisterAudioClip(script::State& s);
+void RegisterPrefab(script::State& s);
+
+// Content delivery (content/).
+void RegisterZVAssetCatalog(script::State& s);
+void RegisterDownSession(script::State& s);
+void RegisterHttpDownLoad(script::State& s);
+void RegisterCReader(script::State& s);
 
 }  // namespace bindings

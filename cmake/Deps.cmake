@@ -15,6 +15,10 @@ endforeach()
 # DES and Base64 for the text codec; zip reading and writing.
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# HTTP for downloads and remote catalog content.
+if(NOT TARGET PkgConfig::CURL)
+  pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+endif()
 
 add_library(zv_lua INTERFACE)
 target_include_directories(zv_lua INTERFACE ${LUAJIT_INCLUDE_DIRS})

@@ -88,17 +88,15 @@ void Table::Set(const char* key, const Ref& value) const {
   lua_settop(L, top);
 }
 
-namespace {
-int traceback(lua_State* L) {
+int Traceback(lua_State* L) {
   const char* msg = lua_tostring(L, 1);
   if (!msg) msg = lua_isnoneornil(L, 1) ? "nil error" : luaL_typename(L, 1);
   luaL_traceback(L, L, msg, 1);
   return 1;
 }
-}  // namespace
 
 int Function::Begin(lua_State* L) const {
-  lua_pushcfunction(L, traceback);
+  lua_pushcfunction(L, Traceback);
   int handler = lua_gettop(L);
   Push(L);
   return handler;

@@ -19,6 +19,9 @@ struct StateLife {
   bool alive = true;
 };
 
+// Message handler of protected calls: the error text followed by the stack traceback.
+int Traceback(lua_State* L);
+
 // The life of the state that runs L (throws when L has no binding runtime).
 std::shared_ptr<StateLife> LifeOf(lua_State* L);
 

@@ -4,13 +4,6 @@ namespace script {
 
 namespace {
 
-int traceback(lua_State* L) {
-  const char* msg = lua_tostring(L, 1);
-  if (!msg) msg = lua_isnoneornil(L, 1) ? "nil error" : luaL_typename(L, 1);
-  luaL_traceback(L, L, msg, 1);
-  return 1;
-}
-
 // Puts the searcher right after package.preload's, ahead of the interpreter's own file searchers.
 void installSearcher(lua_State* L, lua_CFunction searcher, void* state) {
   lua_getglobal(L, "package");
@@ -102,7 +95,7 @@ void State::DoString(std::string_view code, const std::string& chunkName) { DoBu
 
 void State::DoBuffer(std::string_view bytes, const std::string& chunkName) {
   int top = lua_gettop(L_);
-  lua_pushcfunction(L_, traceback);
+  lua_pushcfunction(L_, Traceback);
   if (luaL_loadbuffer(L_, bytes.data(), bytes.size(), chunkName.c_str()) != 0 ||
       lua_pcall(L_, 0, 0, top + 1) != 0) {
     std::string msg = lua_isstring(L_, -1) ? lua_tostring(L_, -1) : "script error";
@@ -127,16 +120,9 @@ Table State::Globals() {
   return t;
 }
 
-Ref State::Global(const char* name) {
-  lua_getglobal(L_, name);
-  Ref r = Ref::FromStack(L_, -1);
-  lua_pop(L_, 1);
-  return r;
-}
+// Through the protected table access: scripts may give _G metamethods that raise.
+Ref State::Global(const char* name) { return Globals().Get(name); }
 
-void State::SetGlobal(const char* name, const Ref& value) {
-  value.Push(L_);
-  lua_setglobal(L_, name);
-}
+void State::SetGlobal(const char* name, const Ref& value) { Globals().Set(name, value); }
 
 }  // namespace script

@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/jni/JniBridge.h"
 #include "platform/jni/Method.h"
+#include "tests/platform/jni/jvm/TestVm.h"
 
 namespace {
 
@@ -72,59 +73,10 @@ const std::string kTricky = std::string("a\0b", 3) + "\xF0\x9F\x98\x80\xC3\xA9\x
 constexpr const char* kTrickyUnits = "0061 0000 0062 d83d de00 00e9 2713";
 const std::string kEmoji = "\xF0\x9F\x98\x80";
 
-// ---- The VM ----
-
-std::mutex g_output_mu;  // guards g_output
-std::string g_output;
-
-// Everything the VM prints (-Xcheck:jni's warnings among it) lands here instead of on the console.
-jint JNICALL CaptureOutput(FILE*, const char* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n <= 0) return n;
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, args);
-  text.resize(static_cast<size_t>(n));
-  std::lock_guard lock(g_output_mu);
-  g_output += text;
-  return n;
-}
-
-size_t OutputMark() {
-  std::lock_guard lock(g_output_mu);
-  return g_output.size();
-}
-
-std::string OutputSince(size_t mark) {
-  std::lock_guard lock(g_output_mu);
-  return g_output.substr(mark);
-}
-
-JavaVM* Vm() {
-  static JavaVM* vm = [] {
-    static std::string class_path = std::string("-Djava.class.path=") + ZV_JNI_TEST_JAR;
-    static char check[] = "-Xcheck:jni", reduce_signals[] = "-Xrs", gc[] = "-XX:+UseSerialGC",
-                heap[] = "-Xmx128m", jit[] = "-XX:TieredStopAtLevel=1", hook[] = "vfprintf";
-    JavaVMOption options[] = {{class_path.data(), nullptr},
-                              {check, nullptr},
-                              {reduce_signals, nullptr},
-                              {gc, nullptr},
-                              {heap, nullptr},
-                              {jit, nullptr},
-                              {hook, reinterpret_cast<void*>(&CaptureOutput)}};
-    JavaVMInitArgs args{JNI_VERSION_1_6, static_cast<jint>(std::size(options)), options, JNI_FALSE};
-    JavaVM* created = nullptr;
-    JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) return created;
-    return created;
-  }();
-  return vm;
-}
-
-// One recorded Java call: "Class.method", then the arguments as Java printed them.
-using Fields = std::vector<std::optional<std::string>>;
+using jvm_test::Fields;
+using jvm_test::OutputMark;
+using jvm_test::OutputSince;
+using jvm_test::Vm;
 
 class JvmBridgeTest : public ::testing::Test {
  protected:
@@ -143,21 +95,7 @@ class JvmBridgeTest : public ::testing::Test {
     bridge_.reset();
   }
 
-  // Every call the Java side recorded since the last take, read back through the bridge.
-  std::vector<Fields> TakeRecorded() {
-    std::vector<Fields> out;
-    int32_t n = recorder().CallStatic<int32_t>("count", "()I");
-    for (int32_t i = 0; i < n; ++i) {
-      Fields f;
-      int32_t size = recorder().CallStatic<int32_t>("size", "(I)I", i);
-      for (int32_t j = 0; j < size; ++j)
-        f.push_back(
-            recorder().CallStatic<std::optional<std::string>>("field", "(II)Ljava/lang/String;", i, j));
-      out.push_back(std::move(f));
-    }
-    recorder().CallStatic("clear", "()V");
-    return out;
-  }
+  std::vector<Fields> TakeRecorded() { return jvm_test::TakeRecorded(*bridge_); }
 
   JNIEnv* Env() { return JniBridge::EnvForThisThread(Vm()); }
 

@@ -1,0 +1,26 @@
+#include "bindings/Bindings.h"
+#include "host/LuaComponent.h"
+#include "platform/script/Binding.h"
+
+namespace bindings {
+
+using host::LuaComponent;
+
+namespace {
+script::Table addWithoutArgs(engine::GameObject* go, const std::string& classname) {
+  return LuaComponent::AddLuaComponent(go, classname, "");
+}
+}  // namespace
+
+void RegisterLuaComponent(script::State& s) {
+  script::Class<LuaComponent>(s, "", "LuaComponent")
+      .Base<host::LuaBehaviour>()
+      .Func<&addWithoutArgs, &LuaComponent::AddLuaComponent>("AddLuaComponent")
+      .Func<&LuaComponent::GetOrAndLuaComponent>("GetOrAndLuaComponent")
+      .Func<&LuaComponent::GetLuaClass>("GetLuaClass")
+      .Field<&LuaComponent::luaClassName>("luaClassName")
+      .Field<&LuaComponent::args>("args")
+      .Field<&LuaComponent::transformField>("transform");
+}
+
+}  // namespace bindings

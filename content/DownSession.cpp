@@ -1,0 +1,280 @@
+#include "content/DownSession.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "content/Http.h"
+#include "content/Loom.h"
+#include "host/ZipTools.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+
+namespace content {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using CurlPtr = std::unique_ptr<CURL, void (*)(CURL*)>;
+
+CurlPtr Handle(const std::string& url, http::ReplyHeaders* headers, char* err) {
+  CurlPtr h(http::NewHandle(url, headers, err), curl_easy_cleanup);
+  if (!h) throw std::runtime_error("cannot start a request for " + url);
+  return h;
+}
+
+std::string CurlError(CURLcode rc, const char* err) { return err[0] ? std::string(err) : curl_easy_strerror(rc); }
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+std::shared_ptr<DownSession> DownSession::AsyncDown(const std::string& fileName, const std::string& fileUrl,
+                                                    const std::string& unzip_dir) {
+  http::GlobalInit();
+  auto s = std::make_shared<DownSession>(fileName, fileUrl, unzip_dir);
+  Loom::RunAsync([s] { s->Down(); });
+  return s;
+}
+
+DownSession::DownSession(std::string name, std::string url, std::string unzip_dir)
+    : name(std::move(name)), url(std::move(url)), unzip_dir(std::move(unzip_dir)) {}
+
+float DownSession::GetDownProgress() const {
+  std::lock_guard lock(mu_);
+  if (downFileLen <= 0) return 0;
+  return static_cast<float>(static_cast<double>(startFilePos + downloadBytes) / static_cast<double>(downFileLen));
+}
+
+float DownSession::GetUnzipProgress() const {
+  std::lock_guard lock(mu_);
+  if (downFileLen <= 0) return 0;
+  return static_cast<float>(static_cast<double>(unzipLength) / static_cast<double>(downFileLen));
+}
+
+float DownSession::GetDownloadProgress() const { return GetDownProgress() * 0.9f + GetUnzipProgress() * 0.1f; }
+
+int64_t DownSession::GetDownloadFileLen() const {
+  std::lock_guard lock(mu_);
+  return downFileLen;
+}
+
+int64_t DownSession::GetDownedLength() const {
+  std::lock_guard lock(mu_);
+  return startFilePos + downloadBytes;
+}
+
+void DownSession::StopDown() {
+  userStop.store(true);
+  std::lock_guard lock(mu_);
+  errMsg_ = "cancel";
+}
+
+bool DownSession::IsDone() const {
+  std::lock_guard lock(mu_);
+  return done;
+}
+
+bool DownSession::downDone() const {
+  std::lock_guard lock(mu_);
+  return downDone_;
+}
+void DownSession::SetDownDone(bool v) {
+  std::lock_guard lock(mu_);
+  downDone_ = v;
+}
+bool DownSession::unzipDone() const {
+  std::lock_guard lock(mu_);
+  return unzipDone_;
+}
+void DownSession::SetUnzipDone(bool v) {
+  std::lock_guard lock(mu_);
+  unzipDone_ = v;
+}
+std::optional<std::string> DownSession::errMsg() const {
+  std::lock_guard lock(mu_);
+  return errMsg_;
+}
+void DownSession::SetErrMsg(std::optional<std::string> v) {
+  std::lock_guard lock(mu_);
+  errMsg_ = std::move(v);
+}
+
+void DownSession::Fail(const std::string& message) {
+  {
+    std::lock_guard lock(mu_);
+    errMsg_ = message;
+  }
+  engine::Log::Error("DownSession error: " + message);
+}
+
+// Runs on a pool thread.
+void DownSession::Down() {
+  try {
+    // 1. The local file: resumed from its length, or created.
+    FilePtr file;
+    int64_t start = 0;
+    std::error_code ec;
+    if (fs::is_regular_file(name, ec)) {
+      file.reset(std::fopen(name.c_str(), "r+b"));
+      if (!file || fseeko(file.get(), 0, SEEK_END) != 0)
+        throw std::runtime_error("cannot open " + name + ": " + std::strerror(errno));
+      start = ftello(file.get());
+    } else {
+      file.reset(std::fopen(name.c_str(), "w+b"));
+      if (!file) throw std::runtime_error("cannot create " + name + ": " + std::strerror(errno));
+    }
+    {
+      std::lock_guard lock(mu_);
+      startFilePos = start;
+    }
+
+    // 2. The length request.
+    char err[CURL_ERROR_SIZE];
+    int64_t length = -1;
+    bool lengthKnown = false;
+    if (!userStop.load()) {
+      http::ReplyHeaders reply;
+      CurlPtr h = Handle(url, &reply, err);
+      curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
+      curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &OnProgress);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &userStop);
+      CURLcode rc = curl_easy_perform(h.get());
+      if (rc != CURLE_OK && !userStop.load()) throw std::runtime_error(CurlError(rc, err));
+      if (rc == CURLE_OK) {
+        if (reply.status < 200 || reply.status >= 300) throw std::runtime_error(http::StatusError(reply));
+        if (reply.contentLength) length = http::ParseLength(*reply.contentLength).value_or(-1);
+        {
+          std::lock_guard lock(mu_);
+          downFileLen = length;
+        }
+        // Without a length the download could never be told complete.
+        if (length < 0) throw std::runtime_error("no Content-Length in the reply to " + url);
+        lengthKnown = true;
+      }
+    }
+
+    // 3. The body, from the local length on.
+    if (lengthKnown && start < length && !userStop.load()) {
+      struct Sink {
+        DownSession* self;
+        std::FILE* file;
+        http::ReplyHeaders reply;
+        int64_t from;
+        bool decided = false;
+        http::RangeDecision decision;
+        std::string writeError;
+
+        void Decide() {
+          if (decided) return;
+          decided = true;
+          decision = http::DecideRange(reply, from);
+          if (decision.reply == http::RangeReply::Restart && from > 0) {
+            if (std::fflush(file) != 0 || ftruncate(fileno(file), 0) != 0 || fseeko(file, 0, SEEK_SET) != 0) {
+              writeError = "cannot restart " + self->name + ": " + std::strerror(errno);
+              return;
+            }
+            std::lock_guard lock(self->mu_);
+            self->startFilePos = 0;
+          }
+        }
+      } sink{this, file.get(), {}, start, false, {}, {}};
+
+      auto onBody = +[](char* data, size_t size, size_t n, void* user) -> size_t {
+        auto* s = static_cast<Sink*>(user);
+        s->Decide();
+        const bool writing =
+            s->decision.reply == http::RangeReply::Append || s->decision.reply == http::RangeReply::Restart;
+        // A chunk that arrives after a stop, with an error status or after a failed write is dropped.
+        if (!writing || !s->writeError.empty() || s->self->userStop.load()) return 0;
+        const size_t bytes = size * n;
+        if (std::fwrite(data, 1, bytes, s->file) != bytes || std::fflush(s->file) != 0) {
+          s->writeError = "cannot write " + s->self->name + ": " + std::strerror(errno);
+          return 0;
+        }
+        std::lock_guard lock(s->self->mu_);
+        s->self->downloadBytes += static_cast<int64_t>(bytes);
+        return bytes;
+      };
+
+      CurlPtr h = Handle(url, &sink.reply, err);
+      const std::string range = std::to_string(start) + "-";
+      curl_easy_setopt(h.get(), CURLOPT_RANGE, range.c_str());
+      // Each read is written and flushed before the next; the size is the setting "download.read_bytes".
+      const long readBytes =
+          static_cast<long>(std::clamp<int64_t>(engine::Settings::GetInt("download.read_bytes", 16384), 1024, 524288));
+      curl_easy_setopt(h.get(), CURLOPT_BUFFERSIZE, readBytes);
+      curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, onBody);
+      curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
+      curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &OnProgress);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &userStop);
+      CURLcode rc = curl_easy_perform(h.get());
+      if (rc == CURLE_OK) sink.Decide();  // a reply without a body
+      if (!sink.writeError.empty()) throw std::runtime_error(sink.writeError);
+      if (sink.decided && sink.decision.reply == http::RangeReply::Error) throw std::runtime_error(sink.decision.error);
+      if (sink.decided && sink.decision.reply == http::RangeReply::Complete) {
+        std::lock_guard lock(mu_);
+        downFileLen = sink.decision.total;
+      } else if (!userStop.load() && rc != CURLE_OK) {
+        throw std::runtime_error(CurlError(rc, err));
+      }
+    }
+
+    // 4. Complete when the file holds exactly the server's length.
+    {
+      std::lock_guard lock(mu_);
+      downDone_ = lengthKnown && startFilePos + downloadBytes == downFileLen;
+    }
+    std::FILE* f = file.release();
+    if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + name + ": " + std::strerror(errno));
+  } catch (const std::exception& e) {
+    // 5. The partial file stays for a later resume.
+    {
+      std::lock_guard lock(mu_);
+      downDone_ = false;
+    }
+    Fail(e.what());
+  }
+
+  // 6. Unpack.
+  if (!unzip_dir.empty() && downDone()) Unpack();
+
+  std::lock_guard lock(mu_);
+  done = true;
+}
+
+// Runs on a pool thread.
+void DownSession::Unpack() {
+  try {
+    host::ZipExtractor extractor(name, unzip_dir, {}, [this](const host::UnzipProgress& p) {
+      std::lock_guard lock(mu_);
+      unzipLength = p.compressed_done;
+    });
+    extractor.Run();
+    std::lock_guard lock(mu_);
+    unzipDone_ = true;
+  } catch (const std::exception& e) {
+    {
+      std::lock_guard lock(mu_);
+      errMsg_ = e.what();
+    }
+    engine::Log::Error(std::string("unzip pak err: ") + e.what());
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,67 @@
+// What both downloads share: libcurl set-up, the reply headers they read, and the rule that decides
+// what a reply to a ranged request means for the partial file on disk.
+//
+// Time-outs are settings: "download.timeout_ms" (connecting, default 15000) and
+// "download.read_timeout_ms" (no byte received for that long ends the transfer, default 15000). Only
+// http and https are spoken, redirects included; TLS peers and host names are always verified.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace content::http {
+
+// Reply headers of the last response (a redirect's headers are dropped when the next response begins).
+struct ReplyHeaders {
+  std::string statusLine;  // "HTTP/1.1 206 Partial Content", without the line break
+  long status = 0;
+  std::optional<std::string> contentRange;
+  std::optional<std::string> contentLength;
+
+  // libcurl header callback body; `line` is one raw header line.
+  void Feed(std::string_view line);
+};
+
+// Initialises libcurl once. Call it on the main thread before work threads use it: the TLS library's
+// exit-time clean-up must then run after those threads are gone.
+void GlobalInit();
+
+// Makes a handle with the shared options (protocols, redirects, time-outs, headers into `headers`).
+// Safe on any thread.
+CURL* NewHandle(const std::string& url, ReplyHeaders* headers, char* errorBuffer);
+
+// "bytes 0-99/1000" or "bytes */1000"; anything else is not valid.
+struct ContentRange {
+  bool valid = false;
+  bool unsatisfied = false;  // "*/total"
+  int64_t first = -1;
+  int64_t last = -1;
+  int64_t total = -1;  // -1 for "*"
+};
+ContentRange ParseContentRange(std::string_view value);
+
+// A Content-Length header value: digits only, in range; else nullopt.
+std::optional<int64_t> ParseLength(std::string_view value);
+
+enum class RangeReply {
+  Append,    // 206 starting at the local length: the body continues the file
+  Restart,   // 200: the range was ignored, the body is the whole file from byte 0
+  Complete,  // 416 whose total equals the local length: nothing is missing
+  Error,     // anything else: nothing of the body may reach the file
+};
+struct RangeDecision {
+  RangeReply reply = RangeReply::Error;
+  std::string error;   // for Error
+  int64_t total = -1;  // for Complete: the server's length
+};
+// What a reply to a request for the bytes from `from` on means.
+RangeDecision DecideRange(const ReplyHeaders& reply, int64_t from);
+
+// The text an HTTP error status is reported with: the status line, or "HTTP <status>" without one.
+std::string StatusError(const ReplyHeaders& reply);
+
+}  // namespace content::http

@@ -1,0 +1,66 @@
+// HttpDownLoad: one archive downloaded on the main thread by a routine that advances once a frame,
+// resuming a partial file, then unpacked with a budget of compressed bytes per frame. Scripts poll the
+// fields and may stop it. When the work is over `finish` is set, and the component's scene object is
+// destroyed at the end of the next frame: a destroyed component reads as none to scripts, so the frame
+// between lets a script that polls from its Update see the outcome. An empty unzip_dir means no unpacking.
+//
+// What a reply to the ranged request means for the file, and which failures end the work with errMsg
+// set, is as for DownSession (content/DownSession.h). A stalled transfer fails after the setting
+// "download.read_timeout_ms" (content/Http.h). With maxTryTime above 0 an unfinished download is tried
+// again after 3 s of game time, resuming from the file on disk.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace content {
+
+class FrameRequest;
+
+class HttpDownLoad : public engine::ScriptComponent {
+ public:
+  static inline int64_t unzipspeed = 0x300000;
+  static inline int32_t maxTryTime = 0;
+
+  int64_t fileLength = 0;
+  int64_t totalLength = 0;
+  int64_t unzipLength = 0;
+  std::string savename;
+  std::string url;
+  std::string unzip_dir;
+  bool userStop = false;
+  std::optional<std::string> errMsg;
+  bool finish = false;
+  bool downDone = false;
+  bool unzipDone = false;
+
+  // A new scene object "HttpDownLoad" carrying the component, its download started. Main thread.
+  static HttpDownLoad* DownloadAndUnzip(const std::string& fileName, const std::string& fileUrl,
+                                        const std::string& unzip_dir);
+
+  bool IsDone() const { return finish; }
+  float GetDownProgress() const;
+  float GetUnzipProgress() const;
+  float GetDownloadProgress() const;
+  int64_t GetDownloadFileLen() const { return totalLength; }
+  int64_t GetDownedLength() const { return fileLength; }
+  void StopDown() { userStop = true; }
+
+ private:
+  struct BodyReply;
+
+  void StartDownload(const std::string& fileName, const std::string& fileUrl, const std::string& unzip_dir);
+  engine::Routine DownAndUnzip(int tryTime);
+  // Writes the body bytes the request received since the last call (from `index` on in the body) and
+  // returns their count.
+  int WriteDataToFile(std::FILE* fs, FrameRequest& request, int64_t index);
+
+  BodyReply* body_ = nullptr;  // the running body request's reply state
+};
+
+}  // namespace content

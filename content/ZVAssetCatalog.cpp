@@ -1,0 +1,252 @@
+#include "content/ZVAssetCatalog.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Prefs.h"
+
+namespace content {
+
+namespace fs = std::filesystem;
+using catalog::Catalog;
+
+namespace {
+
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+  if (from.empty()) return s;  // nothing to look for (a path setting still "")
+  size_t pos = 0;
+  while ((pos = s.find(from, pos)) != std::string::npos) {
+    s.replace(pos, from.size(), to);
+    pos += to.size();
+  }
+  return s;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+// An entry name as the package listing keeps it: '\' turned into '/', spaces removed.
+std::string ListingName(std::string_view raw) {
+  std::string name;
+  name.reserve(raw.size());
+  for (char c : raw) {
+    if (c == ' ') continue;
+    name += c == '\\' ? '/' : c;
+  }
+  return name;
+}
+
+std::string ZipErrorText(int code) {
+  zip_error_t e;
+  zip_error_init_with_code(&e, code);
+  std::string text = zip_error_strerror(&e);
+  zip_error_fini(&e);
+  return text;
+}
+
+}  // namespace
+
+std::string ZVAssetCatalog::BuildPath() { return ContentSubFolder() + "/" + GetPlatform(); }
+
+std::string ZVAssetCatalog::RuntimePath() {
+  return engine::Application::packagedContentPath() + "/" + ContentSubFolder() + "/" + GetPlatform();
+}
+
+std::string ZVAssetCatalog::RemoteBuildPath() { return remoteKey + "/" + GetPlatform() + "/" + remoteKey; }
+
+std::string ZVAssetCatalog::RemoteLoadPathtNotStreaming() {
+  return ReplaceAll(remoteDataPath, engine::Application::packagedFolderName() + "/", "");
+}
+
+std::string ZVAssetCatalog::GetCDNRootPath() {
+  std::string s = ReplaceAll(remoteDataPath, "/" + engine::Application::packagedFolderName() + "/", "");
+  size_t slash = s.rfind('/');
+  return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
+}
+
+std::string ZVAssetCatalog::GetPlatform() {
+  std::string p = Catalog::PlatformFolder();
+  std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return p;
+}
+
+void ZVAssetCatalog::Init() {
+  if (s_Initialized) return;
+  locationMap.emplace();
+  Catalog::SetInternalIdTransform(&MyCustomTransform);
+  InitAndroidSteamingDataCatalog();
+  engine::Prefs::SetString(Catalog::kRuntimeDataPathKey, RuntimePath() + "/settings.json");
+  Catalog::InitializeAsync()->OnCompleted([](const catalog::Handle&) { s_Initialized = true; });
+}
+
+void ZVAssetCatalog::InitAndroidSteamingDataCatalog() {
+  m_dataFileList.emplace();
+  const std::string package = engine::Application::dataPath();
+  const std::string packaged = engine::Application::packagedContentPath();
+  auto add = [&](std::string_view raw) {
+    std::string name = ListingName(raw);
+    if (name.empty() || name.compare(0, 11, "assets/data") != 0) return;
+    m_dataFileList->push_back(packaged + "/" + name.substr(7));
+  };
+  std::error_code ec;
+  if (fs::is_directory(package, ec)) {
+    // A package laid out as a folder: its entries are its files and folders, in name order.
+    std::vector<std::string> names;
+    const fs::path assets = fs::path(package) / "assets";
+    if (fs::is_directory(assets, ec)) {
+      for (auto it = fs::recursive_directory_iterator(assets, ec); !ec && it != fs::recursive_directory_iterator();
+           it.increment(ec)) {
+        std::string rel = it->path().lexically_relative(package).generic_string();
+        names.push_back(it->is_directory(ec) ? rel + "/" : rel);
+      }
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) add(n);
+  } else {
+    int err = 0;
+    zip_t* za = zip_open(package.c_str(), ZIP_RDONLY, &err);
+    if (!za) throw CatalogError("cannot open the application package " + package + ": " + ZipErrorText(err));
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+      if (const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW)) add(raw);
+    zip_discard(za);
+  }
+  engine::Log::Info("遍历apk包asset完成 " + std::to_string(m_dataFileList->size()));
+}
+
+catalog::Handle ZVAssetCatalog::ReloadContentCatalog() {
+  Catalog::ClearResourceLocators();
+  if (locationMap)
+    locationMap->clear();
+  else
+    locationMap.emplace();
+  return Catalog::LoadContentCatalogAsync(Catalog::RuntimePath() + "/catalog.bundle");
+}
+
+bool ZVAssetCatalog::CheckDataExit(const std::string& path) {
+  if (FileExists(path)) return true;
+  return m_dataFileList && std::find(m_dataFileList->begin(), m_dataFileList->end(), path) != m_dataFileList->end();
+}
+
+bool ZVAssetCatalog::CatalogResourceExists(const catalog::Key& key) {
+  for (const auto& locator : Catalog::ResourceLocators())
+    if (locator->Locate(key, catalog::kObjectType, nullptr)) return true;
+  return false;
+}
+
+std::vector<std::string> ZVAssetCatalog::GetCatalogResourceList(const std::string& group) {
+  std::vector<std::string> out;
+  for (const auto& locator : Catalog::ResourceLocators())
+    for (const std::string& key : locator->Keys())
+      if (key.compare(0, group.size(), group) == 0) out.push_back(key);
+  return out;
+}
+
+std::shared_ptr<KeysTask> ZVAssetCatalog::GetKeysByLabel(const std::string& label) {
+  auto task = std::make_shared<KeysTask>();
+  catalog::Handle h = Catalog::LoadResourceLocationsAsync(catalog::Key::Text(label), catalog::kAnyType);
+  h->OnCompleted([task](const catalog::Handle& op) {
+    if (op->Status() != catalog::OperationStatus::Succeeded) {
+      task->SetException(op->OperationException());
+    } else {
+      std::vector<std::string> keys;
+      for (const auto& loc : op->Locations()) keys.push_back(loc->primaryKey);
+      task->SetResult(std::move(keys));
+    }
+    Catalog::Release(op);
+  });
+  return task;
+}
+
+void ZVAssetCatalog::ThrowIfNotReady() {
+  if (!s_Initialized) throw CatalogError("Whoa there friend!  We haven't init'd yet!");
+}
+
+catalog::Handle ZVAssetCatalog::BeginLoad(const catalog::Key& key, std::string_view type) {
+  return Catalog::LoadAssetAsync(key, type);
+}
+
+std::string ZVAssetCatalog::ResultText(const engine::Object* obj) {
+  if (!obj) return "";
+  if (auto* a = dynamic_cast<const catalog::Asset*>(obj)) return a->GetName() + " (" + a->assetType() + ")";
+  return obj->GetName();
+}
+
+engine::Object* ZVAssetCatalog::LoadAssetSync(const catalog::Key& key) {
+  ThrowIfNotReady();
+  catalog::Handle h = BeginLoad(key, catalog::kObjectType);
+  if (!h->IsDone()) throw CatalogError("Sync LoadAsset failed to load in a sync way! " + key.text);
+  if (engine::Object* r = h->Result()) return r;
+  std::string msg = "Sync LoadAsset has null result " + key.text;
+  if (h->HasException()) msg += " Exception: " + h->OperationException();
+  throw CatalogError(msg);
+}
+
+catalog::Handle ZVAssetCatalog::LoadAsset(const catalog::Key& key, const catalog::Key& label) {
+  ThrowIfNotReady();
+  catalog::Handle h = Catalog::LoadAssetsAsync({key, label}, Catalog::MergeMode::Intersection, catalog::kObjectType);
+  if (!h->IsDone()) throw CatalogError("Sync LoadAsset failed to load in a sync way! " + key.text);
+  if (h->Status() != catalog::OperationStatus::Succeeded || h->Results().empty()) {
+    std::string msg = "Sync LoadAsset has null result " + key.text;
+    if (h->HasException()) msg += " Exception: " + h->OperationException();
+    throw CatalogError(msg);
+  }
+  return h;
+}
+
+catalog::Handle ZVAssetCatalog::LoadAssetSync(const catalog::Key& key, const catalog::Key& label) {
+  return LoadAsset(key, label);
+}
+
+engine::GameObject* ZVAssetCatalog::Instantiate(const catalog::Key& key, engine::Transform* parent,
+                                                bool instantiateInWorldSpace) {
+  ThrowIfNotReady();
+  catalog::Handle h = Catalog::InstantiateAsync(key, parent, instantiateInWorldSpace, true);
+  if (!h->IsDone()) throw CatalogError("Sync Instantiate failed to finish! " + key.text);
+  if (auto* go = dynamic_cast<engine::GameObject*>(h->Result())) return go;
+  std::string msg = "Sync Instantiate has null result " + key.text;
+  if (h->HasException()) msg += " Exception: " + h->OperationException();
+  throw CatalogError(msg);
+}
+
+catalog::Handle ZVAssetCatalog::LoadAssetAsync(const std::string& key) {
+  return Catalog::LoadAssetAsync(catalog::Key::Text(key), catalog::kObjectType);
+}
+
+void ZVAssetCatalog::Release(engine::Object* obj) { Catalog::Release(obj); }
+
+std::string ZVAssetCatalog::MyCustomTransform(const catalog::ResourceLocation& location) {
+  const std::string& id = location.internalId;
+  if (!locationMap) locationMap.emplace();
+  if (auto it = locationMap->find(id); it != locationMap->end()) return it->second;
+
+  const std::string p0 = ReplaceAll(id, "\\", "/");
+  const bool remote = p0.compare(0, 4, "http") == 0;
+  const std::string packaged = ReplaceAll(p0, remote ? remoteDataPath : Catalog::RuntimePath(), RuntimePath());
+  const std::string unpacked =
+      ReplaceAll(packaged, engine::Application::packagedContentPath(), engine::Application::unpackedContentPath());
+  const std::string downloaded = ReplaceAll(unpacked, "/data/" + GetPlatform(), "/remotedata/" + GetPlatform());
+
+  std::string chosen;
+  if (FileExists(unpacked))
+    chosen = unpacked;
+  else if (CheckDataExit(packaged))
+    chosen = packaged;
+  else if (!remote)
+    chosen = packaged;
+  else if (FileExists(downloaded))
+    chosen = downloaded;
+  else if (!remoteDataArgs.empty())
+    chosen = p0 + "?" + remoteDataArgs;
+  else
+    chosen = p0;
+  locationMap->emplace(id, chosen);
+  return chosen;
+}
+
+}  // namespace content

@@ -1,0 +1,183 @@
+#include "host/LuaModule.h"
+
+#include "host/FileTools.h"
+#include "host/TextEncoding.h"
+#include "host/ZipTools.h"
+#include "net/Trace.h"
+#include "net/XXTEAHelp.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/WebRequest.h"
+#include "platform/script/Convert.h"
+
+namespace host {
+
+LuaModule* LuaModule::instance = nullptr;
+std::string LuaModule::lockReadZip;
+
+namespace {
+
+using Yorvu::Quorlin::SocketBase::Log::EngineLogListener;
+using Yorvu::Quorlin::SocketBase::Log::Trace;
+
+// The load behind LoadTextFile; `path` and the callback live in the coroutine frame.
+engine::Routine LoadText(std::string path, std::function<void(const std::string&)> onComplete) {
+  std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(path);
+  request->Send();
+  while (!request->isDone()) co_await engine::NextFrame();
+  if (request->result() != engine::WebRequest::Result::Success) {
+    std::string error = request->error();
+    request->DisposeData();
+    engine::Log::Error(error);
+    co_return;
+  }
+  std::string text = ToValidUtf8(request->text());
+  request->DisposeData();
+  request.reset();
+  if (onComplete) onComplete(text);
+}
+
+}  // namespace
+
+LuaModule::LuaModule() : queue_(std::make_shared<Queue>()) {}
+
+LuaModule::~LuaModule() {
+  StopClients();
+  if (instance == this) instance = nullptr;
+}
+
+void LuaModule::Awake() {
+  // Entry names are always read as UTF-8 by the zip helpers, so there is no code page to choose here.
+  instance = this;
+  engine::Object::DontDestroyOnLoad(this);
+}
+
+void LuaModule::Enqueue(Queue& q, NetMsg msg) {
+  std::lock_guard lock(q.netMsgQueueLocker);
+  q.netMsgQueue.push_back(std::move(msg));
+}
+
+void LuaModule::OnConnect(const std::string& connId, const std::string& result) {
+  engine::Log::Info("OnConnect:" + connId + " " + result);
+  Enqueue(*queue_, NetMsg{1, connId, result});
+}
+
+void LuaModule::OnDisconnect(const std::string& connId, const std::string& info) {
+  Enqueue(*queue_, NetMsg{3, connId, info});
+}
+
+void LuaModule::OnReceive(const std::string& connId, PacketPtr pak) {
+  Enqueue(*queue_, NetMsg{2, connId, std::move(pak)});
+}
+
+size_t LuaModule::QueuedCount() const {
+  std::lock_guard lock(queue_->netMsgQueueLocker);
+  return queue_->netMsgQueue.size();
+}
+
+void LuaModule::InitSocket() {
+  Trace::AddListener(std::make_shared<EngineLogListener>());
+  auto c = std::make_shared<Client>(8192, 65536, 5000, 5000);
+  // The handlers hold the queue, not the module: a socket thread may still be raising an event while
+  // the module is destroyed.
+  std::shared_ptr<Queue> q = queue_;
+  c->OnConnect.Add(this, [q](const std::string& connId, const std::string& result) {
+    engine::Log::Info("OnConnect:" + connId + " " + result);
+    Enqueue(*q, NetMsg{1, connId, result});
+  });
+  c->OnDisconnect.Add(this, [q](const std::string& connId, const std::string& info) {
+    Enqueue(*q, NetMsg{3, connId, info});
+  });
+  c->OnReceive.Add(this, [q](const std::string& connId, const PacketPtr& pak) { Enqueue(*q, NetMsg{2, connId, pak}); });
+  if (client) earlier_clients_.push_back(client);
+  client = std::move(c);
+}
+
+void LuaModule::InitKB(const std::string& val) { Yorvu::Quorlin::SocketBase::XXTEAHelp::initKeyBuffer(val); }
+
+bool LuaModule::TakeOne(NetMsg& out) {
+  std::lock_guard lock(queue_->netMsgQueueLocker);
+  if (queue_->netMsgQueue.empty()) return false;
+  out = std::move(queue_->netMsgQueue.front());
+  queue_->netMsgQueue.pop_front();
+  return true;
+}
+
+void LuaModule::Update() {
+  std::shared_ptr<Client> c = client;  // the drain may run a script that ends the module's client
+  if (!c) return;
+  c->Update();
+  NetMsg msg;
+  for (int budget = kBudget; budget > 0 && TakeOne(msg); --budget) Dispatch(msg);
+}
+
+void LuaModule::Dispatch(NetMsg& msg) {
+  switch (msg.msgType) {
+    case 1: {
+      const std::string& result = std::get<std::string>(msg.param1);
+      luaOnConnect.Call(msg.connId, result);
+      if (result == "false") {
+        if (client) client->UnRegisterServerNode(msg.connId);
+        engine::Log::Info("Connect Failed & Unregister" + msg.connId);
+      }
+      break;
+    }
+    case 2:
+      luaOnReceive.Call(msg.connId, std::get<PacketPtr>(msg.param1));
+      break;
+    case 3:
+      luaOnDisconnect.Call(msg.connId, std::get<std::string>(msg.param1));
+      if (client) client->UnRegisterServerNode(msg.connId);
+      engine::Log::Info("Disconnect & Unregister" + msg.connId);
+      break;
+    default:
+      break;
+  }
+}
+
+void LuaModule::StopClients() {
+  if (client) earlier_clients_.push_back(std::move(client));
+  client = nullptr;
+  for (auto& c : earlier_clients_) {
+    c->OnConnect.Remove(this);
+    c->OnDisconnect.Remove(this);
+    c->OnReceive.Remove(this);
+    c->Stop();
+  }
+  earlier_clients_.clear();
+}
+
+void LuaModule::OnApplicationQuit() { StopClients(); }
+
+void LuaModule::OnDestroy() { StopClients(); }
+
+bool LuaModule::IsDirExist(const std::string& file) { return FileTools::IsDirExist(file); }
+
+std::vector<std::string> LuaModule::GetFiles(const std::string& path, const std::string& searchPattern) {
+  return FileTools::GetFiles(path, searchPattern);
+}
+
+void LuaModule::CreateDirectory(const std::string& path) { FileTools::CreateDirectory(path); }
+
+void LuaModule::DeleteFile(const std::string& path, bool isDir) { FileTools::DeleteFile(path, isDir); }
+
+void LuaModule::PackFiles(const std::string& filename, const std::string& directory) {
+  ZipTools::PackFiles(filename, directory);
+}
+
+bool LuaModule::UnpackFiles(const std::string& file, const std::string& dir, const std::string& include_path,
+                            const std::string& exclude_path) {
+  return ZipTools::UnpackFiles(file, dir, include_path, exclude_path);
+}
+
+bool LuaModule::UnpackUseZipFile(const std::string& file, const std::string& dir, const std::string& include_path,
+                                 const std::string& exclude_path) {
+  return ZipTools::UnpackUseZipFile(file, dir, include_path, exclude_path);
+}
+
+engine::Routine LuaModule::LoadTextFile(std::string path, std::function<void(const std::string&)> onComplete) {
+  engine::Routine r = LoadText(path, std::move(onComplete));
+  r.SetName("LoadTextFile " + path);
+  return r;
+}
+
+}  // namespace host

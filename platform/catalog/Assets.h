@@ -1,0 +1,107 @@
+// The assets a bundle holds (see FORMAT.md for their records). Assets are engine objects owned by the
+// catalog: they live while a load operation refers to them and are destroyed when the last one is
+// released, so handles to them read as none afterwards. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+
+namespace catalog {
+
+// A bundle or asset record that does not have the shape its type asks for.
+class FormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Base of every asset: its type name and the record it was made from, so that types without a class of
+// their own (registered by later subsystems or not at all) can still be read field by field.
+class Asset : public engine::Object {
+ public:
+  Asset(std::string name, std::string type, nlohmann::json record);
+  const std::string& assetType() const { return type_; }
+  const nlohmann::json& record() const { return record_; }
+
+ private:
+  std::string type_;
+  nlohmann::json record_;
+};
+
+class TextAsset final : public Asset {
+ public:
+  static constexpr const char* kType = "TextAsset";
+  TextAsset(std::string name, nlohmann::json record);
+  // The text's bytes ("text" as written, or the decoded "base64").
+  const std::string& text() const { return text_; }
+  const std::string& bytes() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class Texture2D final : public Asset {
+ public:
+  static constexpr const char* kType = "Texture2D";
+  Texture2D(std::string name, nlohmann::json record);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& format() const { return format_; }
+  const std::string& pixels() const { return pixels_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::string format_;
+  std::string pixels_;
+};
+
+class AudioClip final : public Asset {
+ public:
+  static constexpr const char* kType = "AudioClip";
+  AudioClip(std::string name, nlohmann::json record);
+  int frequency() const { return frequency_; }
+  int channels() const { return channels_; }
+  int64_t samples() const { return samples_; }
+  // Seconds: samples / frequency.
+  double length() const { return frequency_ > 0 ? static_cast<double>(samples_) / frequency_ : 0.0; }
+  const std::string& data() const { return data_; }
+
+ private:
+  int frequency_ = 0;
+  int channels_ = 0;
+  int64_t samples_ = 0;
+  std::string data_;
+};
+
+// An object template: a tree of scene objects with transforms and components, made into scene objects by
+// Instantiate.
+class Prefab final : public Asset {
+ public:
+  static constexpr const char* kType = "Prefab";
+  // Checks the tree's shape (names, vectors, component lists) so that a bad record fails the load.
+  Prefab(std::string name, nlohmann::json record);
+
+  // New scene objects under `parent` (null: the scene roots). With `worldSpace` the template's root
+  // position, rotation and scale are taken as world values, else as values relative to the parent.
+  // Components are added once the tree and its activation are in place, parents first, so that their
+  // creation calls see the finished tree. Unknown component types are logged and left out.
+  engine::GameObject* Instantiate(engine::Transform* parent, bool worldSpace) const;
+};
+
+// Makes an asset from its record; registered per type name with Catalog::RegisterAssetType.
+using AssetFactory = std::function<std::unique_ptr<Asset>(const std::string& name, const nlohmann::json& record)>;
+// Adds one component described by `fields` to `go`; registered per type with Catalog::RegisterComponentType.
+using ComponentFactory = std::function<void(engine::GameObject& go, const nlohmann::json& fields)>;
+
+// Base64 (standard alphabet, padding required) to bytes; throws FormatError.
+std::string DecodeBase64(const std::string& text);
+
+}  // namespace catalog

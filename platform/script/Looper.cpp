@@ -1,0 +1,57 @@
+#include "platform/script/Looper.h"
+
+#include "platform/engine/Settings.h"
+#include "platform/engine/Time.h"
+#include "platform/script/Convert.h"
+#include "platform/script/State.h"
+
+namespace script {
+
+void Looper::Bind(State* state) {
+  state_ = state;
+  gc_step_ = static_cast<int>(engine::Settings::GetInt("script.gc_step_kb", 0));
+}
+
+void Looper::Unbind() {
+  running_ = false;
+  update_ = {};
+  late_ = {};
+  fixed_ = {};
+  state_ = nullptr;
+}
+
+void Looper::Start() {
+  if (!state_ || state_->disposed()) return;
+  for (const char* name : {"UpdateBeat", "LateUpdateBeat", "FixedUpdateBeat"}) {
+    Ref beat = state_->Global(name);
+    if (beat.Type() != LUA_TTABLE) {
+      Unbind();
+      engine::Object::Destroy(this);
+      throw Error(std::string("the looper needs the global table ") + name + "; it stops");
+    }
+    Function f(beat);
+    if (name[0] == 'U')
+      update_ = f;
+    else if (name[0] == 'L')
+      late_ = f;
+    else
+      fixed_ = f;
+  }
+  running_ = true;
+}
+
+void Looper::Update() {
+  if (running_) update_.Call(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+}
+
+void Looper::LateUpdate() {
+  if (!running_) return;
+  late_.Call();
+  if (state_ && !state_->disposed()) lua_gc(state_->L(), LUA_GCSTEP, gc_step_);
+}
+
+void Looper::FixedUpdate() {
+  if (running_) fixed_.Call(engine::Time::fixedDeltaTime());
+}
+
+}  // namespace script

@@ -1,0 +1,190 @@
+#include "sdk/AnalyticsBridge.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+
+#include "platform/engine/Prefs.h"
+#include "platform/script/Runtime.h"
+
+namespace sdk {
+
+using analytics::Sdk;
+using engine::Prefs;
+
+namespace {
+
+// Version 4 (random) in the 36-character hyphenated lower-case form.
+std::string NewGuid() {
+  std::random_device rd;
+  uint8_t b[16];
+  for (size_t i = 0; i < sizeof b; i += 4) {
+    uint32_t r = rd();
+    std::memcpy(b + i, &r, 4);
+  }
+  b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);
+  b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);
+  char out[37];
+  std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
+                b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  return out;
+}
+
+std::string NumberText(double d) {
+  char buf[64];
+  if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+    std::snprintf(buf, sizeof buf, "%.0f", d);
+  else
+    std::snprintf(buf, sizeof buf, "%.14g", d);
+  return buf;
+}
+
+std::string OtherText(lua_State* L, int idx) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%s: %p", lua_typename(L, lua_type(L, idx)), lua_topointer(L, idx));
+  return buf;
+}
+
+// Never converts in place: lua_tolstring on a key would break lua_next.
+std::string KeyText(lua_State* L, int idx, script::Runtime* rt) {
+  switch (lua_type(L, idx)) {
+    case LUA_TSTRING: {
+      size_t n;
+      const char* s = lua_tolstring(L, idx, &n);
+      return std::string(s, n);
+    }
+    case LUA_TNUMBER:
+      return NumberText(lua_tonumber(L, idx));
+    case LUA_TBOOLEAN:
+      return lua_toboolean(L, idx) ? "true" : "false";
+    default:
+      if (lua_type(L, idx) == script::kTypeCdata && rt) {
+        auto kind = rt->CdataKind(L, idx);
+        uint64_t v;
+        std::memcpy(&v, lua_topointer(L, idx), sizeof v);
+        if (kind == script::Runtime::Cdata::Int64) return std::to_string(static_cast<int64_t>(v));
+        if (kind == script::Runtime::Cdata::UInt64) return std::to_string(v);
+      }
+      return OtherText(L, idx);
+  }
+}
+
+analytics::Value ValueOf(lua_State* L, int idx, script::Runtime* rt) {
+  switch (lua_type(L, idx)) {
+    case LUA_TBOOLEAN:
+      return lua_toboolean(L, idx) != 0;
+    case LUA_TNUMBER:
+      return static_cast<double>(lua_tonumber(L, idx));
+    case LUA_TSTRING: {
+      size_t n;
+      const char* s = lua_tolstring(L, idx, &n);
+      return std::string(s, n);
+    }
+    default:
+      if (lua_type(L, idx) == script::kTypeCdata && rt) {
+        auto kind = rt->CdataKind(L, idx);
+        if (kind == script::Runtime::Cdata::Int64) {
+          int64_t v;
+          std::memcpy(&v, lua_topointer(L, idx), sizeof v);
+          return v;
+        }
+        if (kind == script::Runtime::Cdata::UInt64) {
+          uint64_t v;
+          std::memcpy(&v, lua_topointer(L, idx), sizeof v);
+          if (v <= static_cast<uint64_t>(INT64_MAX)) return static_cast<int64_t>(v);
+          return std::to_string(v);
+        }
+      }
+      return OtherText(L, idx);
+  }
+}
+
+}  // namespace
+
+void AnalyticsBridge::InitReport(std::string_view taEnable, std::string_view serverUrl, std::string_view appId) {
+  ServerUrl = std::string(serverUrl);
+  EnableReport = taEnable == "1";
+  AppId = std::string(appId);
+  if (!EnableReport) return;
+  Sdk& sdk = Sdk::Current();
+  sdk.Start(*AppId, *ServerUrl);
+  sdk.EnableAutoTrack(kAutoTrackMask);
+  sdk.EnableAttributionSharing();
+  Properties empty;
+  TrackEvent("startup", &empty, true);
+}
+
+void AnalyticsBridge::TrackEvent(std::string_view eventName, Properties* properties, bool checkFirst) {
+  if (!EnableReport) return;
+  if (checkFirst && !properties) throw std::invalid_argument("properties");
+  if (checkFirst) (*properties)[std::string(kIsFirst)] = Prefs::GetString(eventName, "true");
+  static const Properties kNone;
+  Sdk::Current().Track(eventName, properties ? *properties : kNone);
+  if (checkFirst) Prefs::SetString(eventName, "false");
+}
+
+void AnalyticsBridge::LuaTrackEvent(std::string_view eventName, const script::Table& dict, bool checkFirst) {
+  if (!EnableReport) return;
+  Properties properties = FromTable(dict);
+  TrackEvent(eventName, &properties, checkFirst);
+}
+
+AnalyticsBridge::Properties AnalyticsBridge::FromTable(const script::Table& dict) {
+  lua_State* L = dict.L();
+  if (!L || dict.Type() != LUA_TTABLE) throw std::invalid_argument("dict");
+  script::Runtime* rt = dict.rt();
+  Properties out;
+  int top = lua_gettop(L);
+  dict.Push(L);
+  lua_pushnil(L);
+  while (lua_next(L, top + 1) != 0) {
+    out.insert_or_assign(KeyText(L, -2, rt), ValueOf(L, -1, rt));
+    lua_pop(L, 1);
+  }
+  lua_settop(L, top);
+  return out;
+}
+
+std::string AnalyticsBridge::GetDistinctId() {
+  if (_DistinctId && !_DistinctId->empty()) return *_DistinctId;
+  std::string id;
+  if (EnableReport) {
+    id = Sdk::Current().GetDistinctId();
+  } else {
+    id = Prefs::GetString(kDistinctIdKey);
+    if (id.empty()) {
+      id = NewGuid();
+      Prefs::SetString(kDistinctIdKey, id);
+    }
+  }
+  _DistinctId = id;
+  return id;
+}
+
+void AnalyticsBridge::Login(std::string_view account) {
+  if (!EnableReport) return;
+  Sdk::Current().Login(account);
+  Sdk::Current().EnableAttributionSharing();
+}
+
+void AnalyticsBridge::Logout() {
+  if (EnableReport) Sdk::Current().Logout();
+}
+
+void AnalyticsBridge::UserSetEvent(const Properties* properties) {
+  if (!EnableReport) return;
+  static const Properties kNone;
+  Sdk::Current().UserSet(properties ? *properties : kNone);
+}
+
+void AnalyticsBridge::Reset() {
+  EnableReport = false;
+  ServerUrl.reset();
+  AppId.reset();
+  _DistinctId.reset();
+}
+
+}  // namespace sdk

@@ -1,0 +1,92 @@
+// The happy path against a real web server: nginx on 127.0.0.1, started by the test with its own config.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "content/DownSession.h"
+#include "content/HttpDownLoad.h"
+#include "tests/content/ContentFixture.h"
+#include "tests/content/support/Nginx.h"
+#include "tests/host/ZipFixture.h"
+
+namespace content_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+class NginxTest : public ContentFixture {
+ protected:
+  void SetUp() override {
+    ContentFixture::SetUp();
+    if (Nginx::Binary().empty()) GTEST_SKIP() << "nginx is not installed (./dev installs nginx-light)";
+    fs::create_directories(dir / "www");
+    host_test::MakeZip(dir / "www" / "pack.zip", {{"sdata/a.lua", std::string(50000, 'l')},
+                                                  {"config/b.csv", RandomBytes(300000, 9), true},
+                                                  {"data/android/c.bundle", RandomBytes(100000, 8)}});
+    archive = ReadFile(dir / "www" / "pack.zip");
+    nginx = std::make_unique<Nginx>(dir / "www", dir / "nginx");
+  }
+  void TearDown() override {
+    nginx.reset();
+    ContentFixture::TearDown();
+  }
+
+  void ExpectUnpacked(const fs::path& out) {
+    EXPECT_EQ(host_test::Tree(out), (std::set<std::string>{"sdata/", "sdata/a.lua", "config/", "config/b.csv", "data/",
+                                                           "data/android/", "data/android/c.bundle"}));
+    EXPECT_EQ(ReadFile(out / "config/b.csv"), RandomBytes(300000, 9));
+  }
+
+  std::string archive;
+  std::unique_ptr<Nginx> nginx;
+};
+
+TEST_F(NginxTest, WorkerDownloadFreshAndResumed) {
+  for (size_t local : {size_t{0}, size_t{123457}}) {
+    SCOPED_TRACE(local);
+    const fs::path save = dir / ("w" + std::to_string(local)) / "pack.zip";
+    fs::create_directories(save.parent_path());
+    if (local) WriteFile(save, archive.substr(0, local));
+    auto s = content::DownSession::AsyncDown(save.string(), nginx->Url("/pack.zip"), (dir / "out-w").string());
+    ASSERT_TRUE(FramesUntil([&] { return s->IsDone(); }));
+    EXPECT_EQ(s->errMsg(), std::nullopt);
+    EXPECT_TRUE(s->downDone());
+    EXPECT_TRUE(s->unzipDone());
+    EXPECT_TRUE(ReadFile(save) == archive);
+    ExpectUnpacked(dir / "out-w");
+  }
+}
+
+TEST_F(NginxTest, FrameDrivenDownloadFreshAndResumed) {
+  for (size_t local : {size_t{0}, size_t{123457}}) {
+    SCOPED_TRACE(local);
+    const fs::path save = dir / ("f" + std::to_string(local)) / "pack.zip";
+    fs::create_directories(save.parent_path());
+    if (local) WriteFile(save, archive.substr(0, local));
+    engine::Ref<content::HttpDownLoad> d(
+        content::HttpDownLoad::DownloadAndUnzip(save.string(), nginx->Url("/pack.zip"), (dir / "out-f").string()));
+    ASSERT_TRUE(FramesUntil([&] { return d->finish; }));
+    EXPECT_EQ(d->errMsg, std::nullopt);
+    EXPECT_TRUE(d->downDone);
+    EXPECT_TRUE(d->unzipDone);
+    EXPECT_EQ(d->GetDownloadFileLen(), static_cast<int64_t>(archive.size()));
+    EXPECT_TRUE(ReadFile(save) == archive);
+    ExpectUnpacked(dir / "out-f");
+  }
+}
+
+TEST_F(NginxTest, MissingFileIsAnErrorForBoth) {
+  auto s = content::DownSession::AsyncDown((dir / "x.zip").string(), nginx->Url("/none.zip"), (dir / "o").string());
+  engine::Ref<content::HttpDownLoad> d(
+      content::HttpDownLoad::DownloadAndUnzip((dir / "y.zip").string(), nginx->Url("/none.zip"), (dir / "o").string()));
+  ASSERT_TRUE(FramesUntil([&] { return s->IsDone() && d->finish; }));
+  EXPECT_NE(s->errMsg().value_or("").find("404"), std::string::npos) << s->errMsg().value_or("(none)");
+  EXPECT_NE(d->errMsg.value_or("").find("404"), std::string::npos) << d->errMsg.value_or("(none)");
+  EXPECT_FALSE(fs::exists(dir / "y.zip"));
+}
+
+}  // namespace
+}  // namespace content_test

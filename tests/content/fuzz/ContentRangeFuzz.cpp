@@ -1,0 +1,33 @@
+// Reply headers as a server may send them: the Content-Range and length parsers and the range decision
+// never crash, and a reply they accept as a continuation always starts where it was asked to.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "content/Http.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  content::http::ContentRange r = content::http::ParseContentRange(text);
+  if (r.valid && !r.unsatisfied && (r.first < 0 || r.last < r.first || (r.total >= 0 && r.last >= r.total)))
+    std::abort();
+  content::http::ParseLength(text);
+
+  content::http::ReplyHeaders h;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    h.Feed(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
+  const int64_t from = static_cast<int64_t>(size % 1000);
+  content::http::RangeDecision d = content::http::DecideRange(h, from);
+  if (d.reply == content::http::RangeReply::Append) {
+    content::http::ContentRange cr = content::http::ParseContentRange(h.contentRange.value_or(""));
+    if (h.status != 206 || !cr.valid || cr.first != from) std::abort();
+  }
+  if (d.reply == content::http::RangeReply::Complete && (h.status != 416 || d.total != from)) std::abort();
+  return 0;
+}

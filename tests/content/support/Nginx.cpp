@@ -1,0 +1,136 @@
+#include "tests/content/support/Nginx.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace content_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A port that was free a moment ago; nginx may still lose it to another process, so the caller retries.
+int FreePort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  socklen_t len = sizeof a;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    if (fd >= 0) ::close(fd);
+    throw std::runtime_error("no free port");
+  }
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+bool Accepts(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::string Nginx::Binary() {
+  std::vector<std::string> dirs;
+  if (const char* path = std::getenv("PATH")) {
+    std::string p = path;
+    size_t start = 0;
+    while (start <= p.size()) {
+      size_t colon = p.find(':', start);
+      dirs.push_back(p.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+      if (colon == std::string::npos) break;
+      start = colon + 1;
+    }
+  }
+  dirs.push_back("/usr/sbin");
+  for (const auto& d : dirs) {
+    fs::path candidate = fs::path(d) / "nginx";
+    if (!d.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return "";
+}
+
+Nginx::Nginx(const fs::path& root, const fs::path& work) {
+  const std::string bin = Binary();
+  if (bin.empty()) throw std::runtime_error("nginx not found");
+  fs::create_directories(work / "temp");
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    port_ = FreePort();
+    const fs::path conf = work / "nginx.conf";
+    {
+      std::ofstream c(conf);
+      c << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
+        << "pid " << (work / "nginx.pid").string() << ";\n"
+        << "error_log " << (work / "error.log").string() << " warn;\n"
+        << "events { worker_connections 64; }\n"
+        << "http {\n"
+        << "  access_log " << (work / "access.log").string() << ";\n"
+        << "  client_body_temp_path " << (work / "temp/body").string() << ";\n"
+        << "  proxy_temp_path " << (work / "temp/proxy").string() << ";\n"
+        << "  fastcgi_temp_path " << (work / "temp/fastcgi").string() << ";\n"
+        << "  uwsgi_temp_path " << (work / "temp/uwsgi").string() << ";\n"
+        << "  scgi_temp_path " << (work / "temp/scgi").string() << ";\n"
+        << "  default_type application/octet-stream;\n  sendfile on;\n"
+        << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root " << root.string() << ";\n  }\n"
+        << "}\n";
+    }
+    const std::string prefix = work.string() + "/";
+    const std::string errlog = (work / "error.log").string();
+    std::vector<std::string> args = {bin, "-p", prefix, "-e", errlog, "-c", conf.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, bin.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+      throw std::runtime_error("cannot start nginx");
+    bool exited = false;
+    for (int i = 0; i < 500 && !exited; ++i) {
+      if (Accepts(port_)) return;
+      int status = 0;
+      exited = ::waitpid(pid_, &status, WNOHANG) == pid_;  // the port was taken: try another
+      if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!exited) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+  throw std::runtime_error("nginx did not start; see " + (work / "error.log").string());
+}
+
+Nginx::~Nginx() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 200; ++i) {
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, &status, 0);
+}
+
+}  // namespace content_test

@@ -1,0 +1,32 @@
+// A real nginx on 127.0.0.1 for the happy path and the benchmarks: started with a generated config (no
+// daemon, pid, logs and temp folders in its own folder, root in `root`), stopped with the object.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace content_test {
+
+class Nginx {
+ public:
+  // The nginx binary on PATH or in /usr/sbin; "" when there is none.
+  static std::string Binary();
+
+  // Starts nginx serving `root`, with its files in `work`. Throws std::runtime_error when it does not come
+  // up.
+  Nginx(const std::filesystem::path& root, const std::filesystem::path& work);
+  ~Nginx();
+  Nginx(const Nginx&) = delete;
+  Nginx& operator=(const Nginx&) = delete;
+
+  int port() const { return port_; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace content_test

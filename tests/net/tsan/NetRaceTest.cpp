@@ -1,0 +1,110 @@
+// Race tests (ThreadSanitizer build): the connection, send queue and server pool paths under concurrent
+// senders, receives, disconnects, registration churn and the main-thread pump.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "net/AsyncBinarySocketClient.h"
+#include "net/DefaultConnection.h"
+#include "scene/ZVMethodExtension.h"
+#include "tests/net/ClientEvents.h"
+#include "tests/net/LoopbackPeer.h"
+
+namespace {
+
+using namespace net_test;
+using Yorvu::Quorlin::Client::AsyncBinarySocketClient;
+
+TEST(NetRace, SendersReceivesAndDisconnectOnOneConnection) {
+  LoopbackPeer peer;
+  auto client = std::make_unique<AsyncBinarySocketClient>(8192, 4096);
+  ClientEvents events(*client);
+  ZVMethodExtension::logSocketEv = false;
+  ASSERT_TRUE(client->RegisterServerNode("g", "127.0.0.1", peer.Port()));
+  ASSERT_TRUE(events.WaitCount(NetEvent::Connect, 1));
+  ASSERT_TRUE(peer.WaitAccepted(1));
+
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> senders;
+  for (int t = 0; t < 3; ++t) {
+    senders.emplace_back([&, t] {
+      Bytes payload(100 + t * 3000, static_cast<uint8_t>(t));
+      for (int i = 0; i < 300 && !stop; ++i) client->Send("g", i, payload);
+    });
+  }
+  std::thread writer([&] {
+    Bytes stream;
+    for (int i = 0; i < 200; ++i) {
+      Bytes f = ResponseFrame(1, Bytes(static_cast<size_t>(1 + i % 50), 7));
+      stream.insert(stream.end(), f.begin(), f.end());
+    }
+    peer.Write(0, stream, 13);
+  });
+  for (int i = 0; i < 50; ++i) {
+    client->Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  writer.join();
+  EXPECT_TRUE(events.WaitCount(NetEvent::Receive, 200, std::chrono::seconds(20)));
+  client->Stop();
+  stop = true;
+  for (auto& s : senders) s.join();
+  EXPECT_TRUE(events.WaitCount(NetEvent::Disconnect, 1));
+  client.reset();
+}
+
+TEST(NetRace, FullQueueWithStalledPeerAndConcurrentClose) {
+  LoopbackPeer peer;
+  auto client = std::make_unique<AsyncBinarySocketClient>(8192, 65536);
+  ClientEvents events(*client);
+  ASSERT_TRUE(client->RegisterServerNode("g", "127.0.0.1", peer.Port()));
+  ASSERT_TRUE(events.WaitCount(NetEvent::Connect, 1));
+  peer.StallReading(true);
+  std::vector<std::thread> senders;
+  for (int t = 0; t < 2; ++t) {
+    senders.emplace_back([&] {
+      Bytes payload(32768, 1);
+      for (int i = 0; i < 1500; ++i) client->Send("g", i, payload);
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  peer.StallReading(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  client->UnRegisterServerNode("g");
+  for (auto& s : senders) s.join();
+  EXPECT_TRUE(events.WaitCount(NetEvent::Disconnect, 1));
+  client.reset();
+}
+
+TEST(NetRace, RegistrationChurnWithConnectsRefusalsAndSends) {
+  LoopbackPeer peer;
+  peer.OnAccept([&](size_t i) {
+    if (i % 3 == 0) peer.Close(i);
+  });
+  auto client = std::make_unique<AsyncBinarySocketClient>(8192, 1024);
+  client->_usePool = true;
+  ClientEvents events(*client);
+  uint16_t closed = LoopbackPeer::ClosedPort();
+  std::atomic<bool> stop{false};
+  std::thread sender([&] {
+    while (!stop) {
+      for (int n = 0; n < 4; ++n) client->Send("n" + std::to_string(n), 1, Bytes(10, 1));
+      client->GetAllNodeNames();
+    }
+  });
+  for (int round = 0; round < 40; ++round) {
+    std::string name = "n" + std::to_string(round % 4);
+    client->RegisterServerNode(name, "127.0.0.1", round % 5 == 0 ? closed : peer.Port());
+    if (round % 2) client->UnRegisterServerNode("n" + std::to_string((round + 1) % 4));
+    client->Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+  client->Stop();
+  stop = true;
+  sender.join();
+  client.reset();
+  SUCCEED();
+}
+
+}  // namespace
