@@ -27,6 +27,13 @@ target_link_libraries(zv_lua INTERFACE ${ZV_LUAJIT_STATIC} ${CMAKE_DL_LIBS} m)
 add_library(zv_lua_modules INTERFACE)
 target_link_libraries(zv_lua_modules INTERFACE ${ZV_LUA_lpeg} ${ZV_LUA_socket} ${ZV_LUA_mime} zv_lua)
 
+# Standalone asio, header-only. Every user links zv_asio so that all translation units see one
+# configuration: asio picks its allocator by whether a standard header came first, and two choices in one
+# program free memory with the wrong function.
+add_library(zv_asio INTERFACE)
+target_compile_definitions(zv_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_DISABLE_STD_ALIGNED_ALLOC)
+target_link_libraries(zv_asio INTERFACE Threads::Threads)
+
 find_package(GTest REQUIRED)
 if(ZV_BENCH)
   find_package(benchmark REQUIRED)
