@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/Ratio.h"
@@ -91,84 +92,39 @@ std::vector<uint32_t> Values(Dist d) {
   return v;
 }
 
-void EncodeCompact(benchmark::State& st) {
-  const auto values = Values(static_cast<Dist>(st.range(0)));
-  ByteBuf b(kValues * 5);
-  for (auto _ : st) {
-    b.Clear();
-    for (uint32_t v : values) b.WriteUint(v);
-    benchmark::DoNotOptimize(b.Bytes().data());
-  }
-  st.SetItemsProcessed(st.iterations() * kValues);
-  st.SetLabel(kDistName[st.range(0)]);
+// 64-bit values of every width, for the 64-bit form.
+std::vector<uint64_t> WideValues() {
+  std::mt19937_64 rng(5);
+  std::vector<uint64_t> v(kValues);
+  for (auto& x : v) x = rng() >> (rng() % 64);
+  return v;
 }
 
-void EncodeLeb128(benchmark::State& st) {
-  const auto values = Values(static_cast<Dist>(st.range(0)));
-  Leb128Buf b;
-  for (uint32_t v : values) b.WriteUint(v);
+// One body for every varint form: Buf is the buffer (ByteBuf or the baseline, which share these member
+// names), Write and Read the form's member functions.
+template <class Buf, auto Write, class V>
+void Encode(benchmark::State& st, const std::vector<V>& values) {
+  Buf b;
+  for (V v : values) (b.*Write)(v);  // grows the buffer once, outside the timing
   for (auto _ : st) {
     b.Clear();
-    for (uint32_t v : values) b.WriteUint(v);
+    for (V v : values) (b.*Write)(v);
     benchmark::ClobberMemory();
   }
-  st.SetItemsProcessed(st.iterations() * kValues);
-  st.SetLabel(kDistName[st.range(0)]);
+  st.SetItemsProcessed(st.iterations() * static_cast<int64_t>(values.size()));
 }
 
-void DecodeCompact(benchmark::State& st) {
-  const auto values = Values(static_cast<Dist>(st.range(0)));
-  ByteBuf b;
-  for (uint32_t v : values) b.WriteUint(v);
+template <class Buf, auto Write, auto Read, class V>
+void Decode(benchmark::State& st, const std::vector<V>& values) {
+  Buf b;
+  for (V v : values) (b.*Write)(v);
   for (auto _ : st) {
     b.SetReaderIndex(0);
-    uint32_t sum = 0;
-    for (int i = 0; i < kValues; ++i) sum += b.ReadUint();
+    V sum = 0;
+    for (int i = 0; i < kValues; ++i) sum += (b.*Read)();
     benchmark::DoNotOptimize(sum);
   }
-  st.SetItemsProcessed(st.iterations() * kValues);
-  st.SetLabel(kDistName[st.range(0)]);
-}
-
-void DecodeLeb128(benchmark::State& st) {
-  const auto values = Values(static_cast<Dist>(st.range(0)));
-  Leb128Buf b;
-  for (uint32_t v : values) b.WriteUint(v);
-  for (auto _ : st) {
-    b.SetReaderIndex(0);
-    uint32_t sum = 0;
-    for (int i = 0; i < kValues; ++i) sum += b.ReadUint();
-    benchmark::DoNotOptimize(sum);
-  }
-  st.SetItemsProcessed(st.iterations() * kValues);
-  st.SetLabel(kDistName[st.range(0)]);
-}
-
-// 64-bit and signed forms, mixed widths, for scale.
-void DecodeUlongMixed(benchmark::State& st) {
-  std::mt19937_64 rng(5);
-  ByteBuf b;
-  for (int i = 0; i < kValues; ++i) b.WriteUlong(rng() >> (rng() % 64));
-  for (auto _ : st) {
-    b.SetReaderIndex(0);
-    uint64_t sum = 0;
-    for (int i = 0; i < kValues; ++i) sum += b.ReadUlong();
-    benchmark::DoNotOptimize(sum);
-  }
-  st.SetItemsProcessed(st.iterations() * kValues);
-}
-
-void DecodeTaggedMixed(benchmark::State& st) {
-  const auto values = Values(kMixed);
-  ByteBuf b;
-  for (uint32_t v : values) b.WriteUint_Unsafe(v);
-  for (auto _ : st) {
-    b.SetReaderIndex(0);
-    uint32_t sum = 0;
-    for (int i = 0; i < kValues; ++i) sum += b.ReadUint_Unsafe();
-    benchmark::DoNotOptimize(sum);
-  }
-  st.SetItemsProcessed(st.iterations() * kValues);
+  st.SetItemsProcessed(st.iterations() * static_cast<int64_t>(values.size()));
 }
 
 void FixedFields(benchmark::State& st) {
@@ -187,10 +143,17 @@ void FixedFields(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * kValues * 3 * 2);
 }
 
-void Strings(benchmark::State& st) {
-  const std::string text(static_cast<size_t>(st.range(0)), 'q');
+// Texts written and read back: ASCII (the common case for game text), multi-byte UTF-8, and ill-formed
+// bytes, which are stored as U+FFFD.
+std::string Text(const std::string& unit, size_t bytes) {
+  std::string t;
+  while (t.size() + unit.size() <= bytes) t += unit;
+  return t;
+}
+
+void Strings(benchmark::State& st, const std::string& text) {
   const int n = 4096;
-  ByteBuf b(n * (static_cast<int>(text.size()) + 5));
+  ByteBuf b(n * (static_cast<int>(text.size()) + 5));  // grows once where replacements lengthen the text
   for (auto _ : st) {
     b.Clear();
     for (int i = 0; i < n; ++i) b.WriteString(text);
@@ -228,16 +191,6 @@ void Segments(benchmark::State& st) {
   st.SetBytesProcessed(st.iterations() * n * content);
 }
 
-BENCHMARK(EncodeCompact)->DenseRange(0, 2);
-BENCHMARK(EncodeLeb128)->DenseRange(0, 2);
-BENCHMARK(DecodeCompact)->DenseRange(0, 2);
-BENCHMARK(DecodeLeb128)->DenseRange(0, 2);
-BENCHMARK(DecodeUlongMixed);
-BENCHMARK(DecodeTaggedMixed);
-BENCHMARK(FixedFields);
-BENCHMARK(Strings)->Arg(16)->Arg(256);
-BENCHMARK(Segments)->Arg(32)->Arg(1000)->Arg(20000);
-
 // One field read from a script: a loop of n reads, timed as a whole.
 void ScriptRead(benchmark::State& st, const char* field, const char* fill) {
   script::State s;
@@ -269,24 +222,73 @@ void ScriptRead(benchmark::State& st, const char* field, const char* fill) {
   }
   st.SetItemsProcessed(st.iterations() * n);
 }
-BENCHMARK_CAPTURE(ScriptRead, plain_lua_table_field, "buf_t.k", "buf_t = {k = 1}");
-BENCHMARK_CAPTURE(ScriptRead, ReadByte, "buf:ReadByte()", "buf:WriteByte(i % 256)");
-BENCHMARK_CAPTURE(ScriptRead, ReadUint, "buf:ReadUint()", "buf:WriteUint(i)");
-// The method looked up once: what is left is the call itself.
-BENCHMARK_CAPTURE(ScriptRead, ReadUint_method_cached, "rd(buf)", "buf:WriteUint(i) rd = buf.ReadUint");
-BENCHMARK_CAPTURE(ScriptRead, ReadLong, "buf:ReadLong()", "buf:WriteLong(i)");
-BENCHMARK_CAPTURE(ScriptRead, ReadFloat, "buf:ReadFloat()", "buf:WriteFloat(i)");
-BENCHMARK_CAPTURE(ScriptRead, ReadString, "buf:ReadString()", "buf:WriteString('name')");
-BENCHMARK_CAPTURE(ScriptRead, ReadVector3, "buf:ReadVector3()", "buf:WriteVector3({x = i, y = 1, z = 2})");
-BENCHMARK_CAPTURE(ScriptRead, ReaderIndex, "buf.ReaderIndex", "buf:WriteByte(0)");
+struct ScriptField {
+  const char* name;
+  const char* field;  // read n times
+  const char* fill;   // run n times first, to write what is read
+};
+// The first row is the baseline of the others.
+const ScriptField kScriptFields[] = {
+    {"plain_lua_table_field", "buf_t.k", "buf_t = {k = 1}"},
+    {"ReadByte", "buf:ReadByte()", "buf:WriteByte(i % 256)"},
+    {"ReadUint", "buf:ReadUint()", "buf:WriteUint(i)"},
+    // The method looked up once: what is left is the call itself.
+    {"ReadUint_method_cached", "rd(buf)", "buf:WriteUint(i) rd = buf.ReadUint"},
+    {"ReadLong", "buf:ReadLong()", "buf:WriteLong(i)"},
+    {"ReadFloat", "buf:ReadFloat()", "buf:WriteFloat(i)"},
+    {"ReadString", "buf:ReadString()", "buf:WriteString('name')"},
+    {"ReadVector3", "buf:ReadVector3()", "buf:WriteVector3({x = i, y = 1, z = 2})"},
+    {"ReaderIndex", "buf.ReaderIndex", "buf:WriteByte(0)"},
+};
+
+// A varint body over the three distributions: <name>/0 small, /1 mixed, /2 large.
+template <auto Body>
+void OverDists(const std::string& name) {
+  benchmark::RegisterBenchmark(name.c_str(), [](benchmark::State& st) {
+    Body(st, Values(static_cast<Dist>(st.range(0))));
+    st.SetLabel(kDistName[st.range(0)]);
+  })->DenseRange(0, 2);
+}
+
+void Register() {
+  OverDists<Encode<ByteBuf, &ByteBuf::WriteUint, uint32_t>>("EncodeCompact");
+  OverDists<Encode<Leb128Buf, &Leb128Buf::WriteUint, uint32_t>>("EncodeLeb128");
+  OverDists<Decode<ByteBuf, &ByteBuf::WriteUint, &ByteBuf::ReadUint, uint32_t>>("DecodeCompact");
+  OverDists<Decode<Leb128Buf, &Leb128Buf::WriteUint, &Leb128Buf::ReadUint, uint32_t>>("DecodeLeb128");
+  for (const char* op : {"Encode", "Decode"})
+    for (const char* d : {"/0", "/1", "/2"})
+      bench::AddRatio(std::string(op) + "Compact" + d, std::string(op) + "Leb128" + d);
+
+  // 64-bit and tagged forms, mixed widths, for scale.
+  benchmark::RegisterBenchmark("DecodeUlongMixed", [](benchmark::State& st) {
+    Decode<ByteBuf, &ByteBuf::WriteUlong, &ByteBuf::ReadUlong>(st, WideValues());
+  });
+  benchmark::RegisterBenchmark("DecodeTaggedMixed", [](benchmark::State& st) {
+    Decode<ByteBuf, &ByteBuf::WriteUint_Unsafe, &ByteBuf::ReadUint_Unsafe>(st, Values(kMixed));
+  });
+  benchmark::RegisterBenchmark("FixedFields", FixedFields);
+
+  const std::string mixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";  // 1-, 2-, 3- and 4-byte characters
+  const std::pair<const char*, std::string> texts[] = {
+      {"Strings/16", Text("q", 16)},
+      {"Strings/256", Text("q", 256)},
+      {"Strings/utf8_250", Text(mixed, 256)},
+      {"Strings/malformed_250", Text(mixed.substr(0, 9) + "\xFF", 256)},  // a cut 4-byte form, a bad byte
+  };
+  for (const auto& [name, text] : texts) benchmark::RegisterBenchmark(name, Strings, text);
+
+  benchmark::RegisterBenchmark("Segments", Segments)->Arg(32)->Arg(1000)->Arg(20000);
+
+  for (const ScriptField& f : kScriptFields) {
+    const std::string name = std::string("ScriptRead/") + f.name;
+    benchmark::RegisterBenchmark(name.c_str(), ScriptRead, f.field, f.fill);
+    if (&f != kScriptFields) bench::AddRatio(name, std::string("ScriptRead/") + kScriptFields[0].name);
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const char* op : {"Encode", "Decode"})
-    for (const char* d : {"/0", "/1", "/2"})
-      bench::AddRatio(std::string(op) + "Compact" + d, std::string(op) + "Leb128" + d);
-  for (const char* f : {"ReadByte", "ReadUint", "ReadUint_method_cached", "ReadLong", "ReadString", "ReadVector3"})
-    bench::AddRatio(std::string("ScriptRead/") + f, "ScriptRead/plain_lua_table_field");
+  Register();
   return bench::RunWithRatios(argc, argv);
 }

@@ -31,6 +31,15 @@ int handMul(lua_State* L) {
   return 1;
 }
 
+// The same call under the binding's rule that numbers and strings never pass for each other
+// (luaL_checknumber above accepts numeric strings, which costs one test less per argument).
+int handMulTyped(lua_State* L) {
+  if (lua_gettop(L) != 2 || lua_type(L, 1) != LUA_TNUMBER || lua_type(L, 2) != LUA_TNUMBER)
+    return luaL_error(L, "expected 2 numbers");
+  lua_pushnumber(L, Counter::Mul(lua_tonumber(L, 1), lua_tonumber(L, 2)));
+  return 1;
+}
+
 int handAdd(lua_State* L) {
   if (lua_gettop(L) != 3) return luaL_error(L, "expected 3 arguments");
   Counter* c = checkCounter(L, 1);
@@ -103,6 +112,8 @@ struct Fixture {
     lua_newtable(L);
     lua_pushcfunction(L, handMul);
     lua_setfield(L, -2, "Mul");
+    lua_pushcfunction(L, handMulTyped);
+    lua_setfield(L, -2, "MulTyped");
     lua_setglobal(L, "HandCounter");
     hand.peer = nullptr;
     handPush(L, &hand);
@@ -143,6 +154,7 @@ void RunLoop(benchmark::State& st, const char* body) {
   const bool name##_ratio = (bench::AddRatio(#name "_bound", #name "_hand"), true);
 
 PAIR(StaticCall, "acc = acc + Counter.Mul(i, 2)", "acc = acc + HandCounter.Mul(i, 2)")
+PAIR(StaticCallTyped, "acc = acc + Counter.Mul(i, 2)", "acc = acc + HandCounter.MulTyped(i, 2)")
 PAIR(MethodCall, "acc = bound:Add(i, 1)", "acc = hand:Add(i, 1)")
 PAIR(FieldGet, "acc = acc + bound.value", "acc = acc + hand.value")
 PAIR(FieldSet, "bound.value = i", "hand.value = i")

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "codec/Utf8.h"
+#include "platform/engine/Utf8.h"
 
 namespace Velmora::Serialization {
 
@@ -235,11 +235,10 @@ Matrix4x4 ByteBuf::ReadMatrix4x4() {
 }
 
 void ByteBuf::WriteString(std::string_view s) {
-  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-  if (Utf8ValidPrefix(p, s.size()) == s.size()) {
-    WriteSized(p, CheckedLength(s.size()));
+  if (engine::IsValidUtf8(s)) {
+    WriteSized(reinterpret_cast<const uint8_t*>(s.data()), CheckedLength(s.size()));
   } else {
-    const std::string clean = Utf8Sanitize(p, s.size());
+    const std::string clean = engine::Utf8Sanitize(s);
     WriteSized(reinterpret_cast<const uint8_t*>(clean.data()), CheckedLength(clean.size()));
   }
 }
@@ -247,14 +246,14 @@ void ByteBuf::WriteString(std::string_view s) {
 std::string ByteBuf::ReadString() {
   const int32_t n = ReadSize();
   if (n < 1) return {};
-  const uint8_t* p = Peek(n);
+  const std::string_view bytes(reinterpret_cast<const char*>(Peek(n)), static_cast<size_t>(n));
   std::string s;
   if (string_finder_) {
     s = string_finder_(bytes_, reader_, n);
-  } else if (Utf8ValidPrefix(p, static_cast<size_t>(n)) == static_cast<size_t>(n)) {
-    s.assign(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+  } else if (engine::IsValidUtf8(bytes)) {
+    s.assign(bytes);
   } else {
-    s = Utf8Sanitize(p, static_cast<size_t>(n));
+    s = engine::Utf8Sanitize(bytes);
   }
   reader_ += n;
   return s;

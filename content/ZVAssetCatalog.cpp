@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "host/ZipTools.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/ZipError.h"
 
 namespace content {
 
@@ -28,25 +30,6 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
-}
-
-// An entry name as the package listing keeps it: '\' turned into '/', spaces removed.
-std::string ListingName(std::string_view raw) {
-  std::string name;
-  name.reserve(raw.size());
-  for (char c : raw) {
-    if (c == ' ') continue;
-    name += c == '\\' ? '/' : c;
-  }
-  return name;
-}
-
-std::string ZipErrorText(int code) {
-  zip_error_t e;
-  zip_error_init_with_code(&e, code);
-  std::string text = zip_error_strerror(&e);
-  zip_error_fini(&e);
-  return text;
 }
 
 }  // namespace
@@ -89,7 +72,7 @@ void ZVAssetCatalog::InitAndroidSteamingDataCatalog() {
   const std::string package = engine::Application::dataPath();
   const std::string packaged = engine::Application::packagedContentPath();
   auto add = [&](std::string_view raw) {
-    std::string name = ListingName(raw);
+    std::string name = host::NormalizeEntryName(raw);
     if (name.empty() || name.compare(0, 11, "assets/data") != 0) return;
     m_dataFileList->push_back(packaged + "/" + name.substr(7));
   };
@@ -110,7 +93,7 @@ void ZVAssetCatalog::InitAndroidSteamingDataCatalog() {
   } else {
     int err = 0;
     zip_t* za = zip_open(package.c_str(), ZIP_RDONLY, &err);
-    if (!za) throw CatalogError("cannot open the application package " + package + ": " + ZipErrorText(err));
+    if (!za) throw CatalogError("cannot open the application package " + package + ": " + engine::ZipErrorText(err));
     const zip_int64_t count = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i)
       if (const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW)) add(raw);

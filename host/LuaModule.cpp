@@ -1,11 +1,11 @@
 #include "host/LuaModule.h"
 
 #include "host/FileTools.h"
-#include "host/TextEncoding.h"
 #include "host/ZipTools.h"
 #include "net/Trace.h"
 #include "net/XXTEAHelp.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/script/Convert.h"
 
@@ -30,7 +30,7 @@ engine::Routine LoadText(std::string path, std::function<void(const std::string&
     engine::Log::Error(error);
     co_return;
   }
-  std::string text = ToValidUtf8(request->text());
+  std::string text = engine::Utf8Sanitize(request->text());
   request->DisposeData();
   request.reset();
   if (onComplete) onComplete(text);

@@ -7,9 +7,6 @@
 
 namespace host {
 
-// UTF-8 in, valid UTF-8 out; each maximal invalid subpart becomes one U+FFFD.
-std::string ToValidUtf8(std::string_view bytes);
-
 // Honours a UTF-8, UTF-16 (LE/BE) or UTF-32 (LE/BE) byte-order mark; without one the bytes are UTF-8.
 std::string ReadText(std::string_view bytes);
 

@@ -9,6 +9,7 @@
 
 #include "host/TextEncoding.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Utf8.h"
 
 namespace host {
 
@@ -117,7 +118,7 @@ std::string Utils::Base64Encode(std::string_view str) { return ToBase64(str); }
 std::string Utils::Base64Decode(std::string_view encoded) {
   std::optional<std::string> bytes = FromBase64(encoded);
   if (!bytes) throw CodecError("the input is not valid Base64 text");
-  return ToValidUtf8(*bytes);
+  return engine::Utf8Sanitize(*bytes);
 }
 
 std::string Utils::DecodeXORBytes(std::string_view encryptedData) {
@@ -127,6 +128,6 @@ std::string Utils::DecodeXORBytes(std::string_view encryptedData) {
   return out;
 }
 
-std::string Utils::DecodeXOR(std::string_view encryptedData) { return ToValidUtf8(DecodeXORBytes(encryptedData)); }
+std::string Utils::DecodeXOR(std::string_view encryptedData) { return engine::Utf8Sanitize(DecodeXORBytes(encryptedData)); }
 
 }  // namespace host

@@ -11,8 +11,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "host/TextEncoding.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Utf8.h"
+#include "platform/engine/ZipError.h"
 
 namespace host {
 
@@ -38,14 +39,6 @@ std::vector<std::string> SplitList(std::string_view text) {
 bool StartsWith(std::string_view name, const std::vector<std::string>& prefixList) {
   return std::any_of(prefixList.begin(), prefixList.end(),
                      [&](const std::string& p) { return name.substr(0, p.size()) == p; });
-}
-
-std::string ZipErrorText(int code) {
-  zip_error_t e;
-  zip_error_init_with_code(&e, code);
-  std::string text = zip_error_strerror(&e);
-  zip_error_fini(&e);
-  return text;
 }
 
 // A file created next to its target and renamed over it once complete; removed if never committed.
@@ -109,13 +102,18 @@ bool UnzipFilter::Takes(std::string_view name) const {
   return true;
 }
 
-std::string UnzipEntryName(std::string_view raw_name) {
+std::string NormalizeEntryName(std::string_view raw_name) {
   std::string name;
   name.reserve(raw_name.size());
   for (char c : raw_name) {
     if (c == ' ') continue;
     name += c == '\\' ? '/' : c;
   }
+  return name;
+}
+
+std::string UnzipEntryName(std::string_view raw_name) {
+  const std::string name = NormalizeEntryName(raw_name);
   if (name.empty() || name[0] == '/') return {};
   const bool drive = name.size() >= 2 && name[1] == ':' &&
                      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
@@ -153,7 +151,7 @@ struct ZipExtractor::Impl {
     const char* raw = zip_get_name(za, index, ZIP_FL_ENC_RAW);
     if (!raw) throw ZipError(zip_strerror(za));
     // Entry names are read as UTF-8, whatever the archive's flags say.
-    const std::string name = UnzipEntryName(ToValidUtf8(raw));
+    const std::string name = UnzipEntryName(engine::Utf8Sanitize(raw));
     if (name.empty() || !filter.Takes(name)) return false;
 
     const size_t slash = name.rfind('/');
@@ -178,7 +176,8 @@ struct ZipExtractor::Impl {
       progress.bytes_written += n;
     }
     // The checksum is compared when the end of the data is read; closing reports any late error too.
-    if (int err = zip_fclose(in.release()); err != 0) throw ZipError("cannot read " + name + ": " + ZipErrorText(err));
+    if (int err = zip_fclose(in.release()); err != 0)
+      throw ZipError("cannot read " + name + ": " + engine::ZipErrorText(err));
     out.Commit();
     return true;
   }
@@ -193,7 +192,7 @@ ZipExtractor::ZipExtractor(const fs::path& archive, const fs::path& dir, UnzipFi
   m.on_entry = std::move(on_entry);
   int err = 0;
   m.za = zip_open(m.archive.c_str(), ZIP_RDONLY, &err);
-  if (!m.za) throw ZipError("cannot open zip archive " + m.archive + ": " + ZipErrorText(err));
+  if (!m.za) throw ZipError("cannot open zip archive " + m.archive + ": " + engine::ZipErrorText(err));
   m.progress.entries_total = zip_get_num_entries(m.za, 0);
   for (zip_int64_t i = 0; i < m.progress.entries_total; ++i) {
     zip_stat_t st;
@@ -283,7 +282,7 @@ void ZipTools::PackFiles(const std::string& filename, const std::string& directo
 
   int err = 0;
   zip_t* za = zip_open(filename.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!za) throw ZipError("cannot write zip archive " + filename + ": " + ZipErrorText(err));
+  if (!za) throw ZipError("cannot write zip archive " + filename + ": " + engine::ZipErrorText(err));
   auto fail = [&](const std::string& what) {
     std::string why = what + ": " + zip_strerror(za);
     zip_discard(za);

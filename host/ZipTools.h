@@ -36,6 +36,9 @@ struct UnzipFilter {
   bool Takes(std::string_view name) const;
 };
 
+// An entry's name with every '\' turned into '/' and every blank removed, as packages list and unpack it.
+std::string NormalizeEntryName(std::string_view raw_name);
+
 // The entry's name under the target folder after normalisation, or "" when the entry is skipped.
 std::string UnzipEntryName(std::string_view raw_name);
 

@@ -10,54 +10,13 @@
 #include "net/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Utf8.h"
 
 namespace Yorvu::Quorlin::SocketBase {
 
 namespace {
 
 constexpr int64_t kDefaultMaxInflate = 64 << 20;
-
-// Each maximal ill-formed subsequence becomes U+FFFD, as a standard UTF-8 decoder reads it.
-std::string DecodeUtf8(const uint8_t* p, size_t n) {
-  std::string out;
-  out.reserve(n);
-  size_t i = 0;
-  while (i < n) {
-    uint8_t b = p[i];
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++i;
-      continue;
-    }
-    size_t len = 0;
-    uint8_t lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    }
-    size_t k = 1;
-    if (len > 0) {
-      for (; k < len && i + k < n; ++k) {
-        uint8_t c = p[i + k];
-        if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) break;
-      }
-    }
-    if (len > 0 && k == len) {
-      out.append(reinterpret_cast<const char*>(p + i), len);
-    } else {
-      out.append("\xEF\xBF\xBD");
-    }
-    i += std::max<size_t>(k, 1);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -171,7 +130,8 @@ std::string Packet::ReadString() {
   size_t len = ReadUShort();
   if (len == 0) return std::string();
   if (!Has(len)) return std::string();
-  std::string text = DecodeUtf8(Source().data() + rpos, len);
+  std::string text = engine::Utf8Sanitize(
+      std::string_view(reinterpret_cast<const char*>(Source().data()) + rpos, len));
   rpos += static_cast<int32_t>(len);
   return text;
 }

@@ -9,7 +9,7 @@
 
 #include "bindings/Bindings.h"
 #include "codec/ByteBuf.h"
-#include "codec/Utf8.h"
+#include "platform/engine/Utf8.h"
 #include "platform/script/Binding.h"
 #include "platform/script/Convert.h"
 
@@ -150,7 +150,9 @@ void setFinder(script::Function f) {
   }
   ByteBuf::SetStringCacheFinder([f](const ByteArray& bytes, int32_t offset, int32_t length) -> std::string {
     // A finder outliving its script state decodes as if none were set.
-    if (!f) return Utf8Sanitize(bytes.data() + offset, static_cast<size_t>(length));
+    if (!f)
+      return engine::Utf8Sanitize(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()) + offset, static_cast<size_t>(length)));
     return f.Invoke<std::string>(std::span<const uint8_t>(bytes.data(), static_cast<size_t>(bytes.size())), offset,
                                  length);
   });

@@ -16,6 +16,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/ZipError.h"
 
 namespace catalog {
 
@@ -127,13 +128,7 @@ Content Fetch(const std::string& url) {
 std::string ReadZipEntry(const std::string& archive, const std::string& entry) {
   int err = 0;
   zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
-  if (!za) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, err);
-    std::string why = zip_error_strerror(&e);
-    zip_error_fini(&e);
-    throw std::runtime_error("cannot open package " + archive + ": " + why);
-  }
+  if (!za) throw std::runtime_error("cannot open package " + archive + ": " + engine::ZipErrorText(err));
   std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, [](zip_t* z) { zip_discard(z); });
   zip_int64_t index = zip_name_locate(za, entry.c_str(), ZIP_FL_ENC_RAW);
   if (index < 0) throw std::runtime_error("no entry " + entry + " in package " + archive);

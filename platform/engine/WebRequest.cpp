@@ -11,6 +11,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/engine/ZipError.h"
+
 namespace engine {
 
 struct WebRequest::Shared {
@@ -78,11 +80,7 @@ void ReadZipEntry(const std::string& archive, const std::string& entry, bool hea
   int err = 0;
   zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
   if (!za) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, err);
-    std::string why = "cannot open " + archive + ": " + zip_error_strerror(&ze);
-    zip_error_fini(&ze);
-    sh.Finish(WebRequest::Result::ConnectionError, why);
+    sh.Finish(WebRequest::Result::ConnectionError, "cannot open " + archive + ": " + ZipErrorText(err));
     return;
   }
   std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, [](zip_t* z) { zip_discard(z); });

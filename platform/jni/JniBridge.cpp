@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/jni/Utf.h"
+#include "platform/engine/Utf8.h"
 
 namespace jni {
 
@@ -145,7 +145,7 @@ std::optional<std::string> TakeException(JNIEnv* env) {
       if (env->ExceptionCheck())
         env->ExceptionClear();
       else
-        text = Utf16ToUtf8(units);
+        text = engine::Utf16ToUtf8(units);
     }
   }
   env->PopLocalFrame(nullptr);
@@ -153,8 +153,10 @@ std::optional<std::string> TakeException(JNIEnv* env) {
   return text;
 }
 
+// Texts cross as UTF-16 code units: Java's modified-UTF-8 calls would cut them at NUL and mangle
+// characters outside the basic plane.
 jstring ToJava(JNIEnv* env, std::string_view text) {
-  std::u16string units = Utf8ToUtf16(text);
+  std::u16string units = engine::Utf8ToUtf16(text);
   jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
   if (Failed(env, [&] { return "cannot make a Java string"; })) return nullptr;
   return s;
@@ -167,7 +169,7 @@ std::optional<std::string> FromJava(JNIEnv* env, jstring text) {
   std::u16string units(static_cast<size_t>(len), u'\0');
   env->GetStringRegion(text, 0, len, reinterpret_cast<jchar*>(units.data()));
   if (Failed(env, [&] { return "cannot read a Java string"; })) return std::string();
-  return Utf16ToUtf8(units);
+  return engine::Utf16ToUtf8(units);
 }
 
 JniBridge::JniBridge(JavaVM* vm, Options options) : vm_(vm), options_(std::move(options)) {

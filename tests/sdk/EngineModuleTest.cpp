@@ -1,6 +1,5 @@
-// The host bridge component against the recording fake of the Java side: outgoing calls with their
-// classes, names, signatures and arguments; the SDK result messages and the script functions they reach;
-// binding and lifecycle.
+// The host bridge component against the recording fake of the Java side: the SDK result messages and
+// the script functions they reach, binding, lifecycle, and failures of the host side.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,77 +15,25 @@
 #include "platform/engine/Settings.h"
 #include "platform/jni/FakeBridge.h"
 #include "sdk/EngineModule.h"
+#include "tests/sdk/EngineModuleFixture.h"
 #include "tests/sdk/NetworkFake.h"
-#include "tests/support/ScriptFixture.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
 using engine::Settings;
 using jni::FakeBridge;
-using jni::Invocation;
-using jni::Value;
 using sdk::EngineModule;
 
 constexpr const char* kActivity = "net/tolmerin/kovra/KovraActivity";
-constexpr const char* kSdk = "net/tolmerin/extensions/MyAndroidSdk";
-constexpr const char* kS = "Ljava/lang/String;";
 
-// Records every SDK function call of the bound table `t` as "name|self is t|arg|arg...".
-constexpr const char* kRecorder = R"(
-  calls = {}
-  local function rec(name)
-    return function(self, ...)
-      local parts = { name, tostring(self == t) }
-      for i = 1, select('#', ...) do parts[#parts + 1] = tostring((select(i, ...))) end
-      calls[#calls + 1] = table.concat(parts, '|')
-    end
-  end
-  t = { OnSdkLoginRet = rec('login'), OnSdkPayRet = rec('pay'), OnSdkSwitchAccount = rec('switch'),
-        OnSdkUserLogout = rec('logout'), OnSdkExtraEvent = rec('event') }
-)";
-
-class EngineModuleTest : public testing_support::ScriptTest {
+class EngineModuleTest : public sdk_test::EngineModuleFixture {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
-    Settings::Set("engine.data_path", dir.str() + "/data");
-    Settings::Set("engine.package_path", dir.str() + "/package");
-    engine_ = std::make_unique<engine::Engine>([this] { return now_; });
+    EngineModuleFixture::SetUp();
     jni::Bridge::SetCurrent(&java);
-    bindings::RegisterAll(state);
-    go = engine::GameObject::Create("SdkBridge");
-    module = go->AddComponent<EngineModule>();
-    ASSERT_EQ(Run(kRecorder), "");
-  }
-  void TearDown() override {
-    engine_.reset();
-    jni::Bridge::SetCurrent(nullptr);
-    Settings::Remove("engine.operating_system");
-    ScriptTest::TearDown();
+    module = AddModule();
   }
 
-  void Frame() {
-    now_ += 0.02;
-    engine_->RunFrame(0.02);
-  }
-  void Bind() { ASSERT_EQ(Run("EngineModule.m_instModule:SetCallback(t)"), ""); }
-  // The SDK functions called since the last take.
-  std::vector<std::string> Take() {
-    std::vector<std::string> out;
-    lua_State* L = state.L();
-    lua_getglobal(L, "calls");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-      lua_rawgeti(L, -1, i);
-      size_t n;
-      const char* s = lua_tolstring(L, -1, &n);
-      out.emplace_back(s, n);
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    EXPECT_EQ(Run("calls = {}"), "");
-    return out;
-  }
   // The recorded Java calls since the last take, as "Class.member sig [args]".
   std::vector<std::string> TakeJava() {
     std::vector<std::string> out;
@@ -99,11 +46,7 @@ class EngineModuleTest : public testing_support::ScriptTest {
     return out;
   }
 
-  testing_support::TempDir dir;
-  double now_ = 10;
-  std::unique_ptr<engine::Engine> engine_;
   FakeBridge java;
-  engine::GameObject* go = nullptr;
   EngineModule* module = nullptr;
   engine::LogCapture log;
 };
@@ -120,38 +63,40 @@ TEST_F(EngineModuleTest, ResultMessagesReachTheirScriptFunctionsWithTheParsedKey
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"login", "OnLoginRet", "userid=u1&code=c1&sign=s1&logintype=2&cchid=9", {"login|true|u1|c1|s1|2|9"}},
+      {"login", "OnLoginRet", "userid=u1&code=c1&sign=s1&logintype=2&cchid=9", {"login|true|true|u1|c1|s1|2|9"}},
       {"login keys in another order", "OnLoginRet", "cchid=9&sign=s1&logintype=2&code=c1&userid=u1",
-       {"login|true|u1|c1|s1|2|9"}},
+       {"login|true|true|u1|c1|s1|2|9"}},
       {"login with a further key", "OnLoginRet", "userid=u&code=c&sign=s&logintype=l&cchid=h&extra=x",
-       {"login|true|u|c|s|l|h"}},
+       {"login|true|true|u|c|s|l|h"}},
       {"login with empty values and an empty key", "OnLoginRet", "userid=&code=&sign=&logintype=&cchid=&=v",
-       {"login|true|||||"}},
+       {"login|true|true|||||"}},
       {"login without cchid", "OnLoginRet", "userid=u&code=c&sign=s&logintype=l", {}},
       {"trailing &", "OnLoginRet", "userid=u&code=c&sign=s&logintype=l&cchid=h&", {}},
       {"empty piece", "OnLoginRet", "userid=u&&code=c&sign=s&logintype=l&cchid=h", {}},
       {"piece without =", "OnLoginRet", "userid=u&code&sign=s&logintype=l&cchid=h", {}},
       {"key twice", "OnLoginRet", "userid=u&code=c&sign=s&logintype=l&cchid=h&userid=v", {}},
       {"empty message", "OnLoginRet", "", {}},
-      {"pay", "OnPayRet", "key=k&sign=s&extra=e", {"pay|true|k|s|e"}},
-      {"pay extra keeps every = after the first", "OnPayRet", "sign=s&extra=a=b==c&key=k", {"pay|true|k|s|a=b==c"}},
+      {"pay", "OnPayRet", "key=k&sign=s&extra=e", {"pay|true|true|k|s|e"}},
+      {"pay extra keeps every = after the first", "OnPayRet", "sign=s&extra=a=b==c&key=k",
+       {"pay|true|true|k|s|a=b==c"}},
       {"pay without sign", "OnPayRet", "key=k&extra=e", {}},
-      {"order is passed whole", "OnPayCreateOrder", "order=1&x&&=", {"event|true|payorder|order=1&x&&=|"}},
-      {"empty order", "OnPayCreateOrder", "", {"event|true|payorder||"}},
-      {"switch ignores its text", "OnAccountSwitch", "anything&at=all", {"switch|true"}},
-      {"logout ignores its text", "OnUserLogout", "", {"logout|true"}},
-      {"extra event", "OnSdkExtraEvent", "EVENT_NAME=sdkinitsuccess&ARG1=a&ARG2=", {"event|true|sdkinitsuccess|a|"}},
+      {"order is passed whole", "OnPayCreateOrder", "order=1&x&&=", {"event|true|true|payorder|order=1&x&&=|"}},
+      {"empty order", "OnPayCreateOrder", "", {"event|true|true|payorder||"}},
+      {"switch ignores its text", "OnAccountSwitch", "anything&at=all", {"switch|true|true"}},
+      {"logout ignores its text", "OnUserLogout", "", {"logout|true|true"}},
+      {"extra event", "OnSdkExtraEvent", "EVENT_NAME=sdkinitsuccess&ARG1=a&ARG2=",
+       {"event|true|true|sdkinitsuccess|a|"}},
       {"extra event without ARG2", "OnSdkExtraEvent", "EVENT_NAME=x&ARG1=a", {}},
       {"NUL and emoji survive", "OnPayRet", "key=" + nul_emoji + "&sign=s&extra=" + nul_emoji,
-       {"pay|true|" + nul_emoji + "|s|" + nul_emoji}},
+       {"pay|true|true|" + nul_emoji + "|s|" + nul_emoji}},
       {"no such entry point", "OnLoginResult", "userid=u&code=c&sign=s&logintype=l&cchid=h", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     java.SendFromJava("SdkBridge", c.method, c.text);
-    EXPECT_TRUE(Take().empty());  // nothing before the frame
+    EXPECT_TRUE(Calls().empty());  // nothing before the frame
     Frame();
-    EXPECT_EQ(Take(), c.calls);
+    EXPECT_EQ(Calls(), c.calls);
   }
   EXPECT_TRUE(engine_->isRunning());
 }
@@ -161,7 +106,7 @@ TEST_F(EngineModuleTest, DroppedMessagesAreLoggedWithoutTheirText) {
   java.SendFromJava("SdkBridge", "OnLoginRet", "userid=u&code=c&sign=s3cr3t-token&logintype=l");
   java.SendFromJava("SdkBridge", "OnPayRet", "key=k&sign=s3cr3t-token&extra=e&");
   Frame();
-  EXPECT_TRUE(Take().empty());
+  EXPECT_TRUE(Calls().empty());
   EXPECT_TRUE(log.Contains("OnLoginRet message without \"cchid\" dropped"));
   EXPECT_TRUE(log.Contains("malformed OnPayRet message dropped"));
   EXPECT_FALSE(log.Contains("s3cr3t"));
@@ -175,9 +120,10 @@ TEST_F(EngineModuleTest, MessagesFromAnyThreadArriveOnTheMainThreadInOrder) {
     java.SendFromJava("SdkBridge", "OnAccountSwitch", "");
   });
   sdk_thread.join();
-  EXPECT_TRUE(Take().empty());
+  EXPECT_TRUE(Calls().empty());
   Frame();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"logout|true", "login|true|u|c|s|l|h", "switch|true"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"logout|true|true", "login|true|true|u|c|s|l|h", "switch|true|true"}));
 }
 
 TEST_F(EngineModuleTest, PrivacyCancelCallsTheEventFunctionAndThenQuits) {
@@ -187,7 +133,7 @@ TEST_F(EngineModuleTest, PrivacyCancelCallsTheEventFunctionAndThenQuits) {
             "");
   java.SendFromJava("SdkBridge", "OnSdkExtraEvent", "EVENT_NAME=wx_user_privacy_cancel&ARG1=&ARG2=");
   Frame();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"event|true|wx_user_privacy_cancel||", "quit"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"event|true|true|wx_user_privacy_cancel||", "quit"}));
   EXPECT_FALSE(engine_->isRunning());
 }
 
@@ -214,12 +160,12 @@ TEST_F(EngineModuleTest, MessagesBeforeBindingOrWithoutAFunctionCallNothingAndAr
   Frame();
   Bind();
   Frame();
-  EXPECT_TRUE(Take().empty());
+  EXPECT_TRUE(Calls().empty());
   ASSERT_EQ(Run("t.OnSdkPayRet = nil; EngineModule.m_instModule:SetCallback(t)"), "");
   java.SendFromJava("SdkBridge", "OnPayRet", "key=k&sign=s&extra=e");
   java.SendFromJava("SdkBridge", "OnUserLogout", "");
   Frame();
-  EXPECT_EQ(Take(), std::vector<std::string>{"logout|true"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"logout|true|true"});
 }
 
 // ---- binding
@@ -229,19 +175,20 @@ TEST_F(EngineModuleTest, SetCallbackBindsTheBaseKeysAndTheSdkKeys) {
   Bind();
   EXPECT_EQ(Eval("t.go == EngineModule.m_instModule"), "true");
   engine_->Pause(true);
-  EXPECT_EQ(Take(), std::vector<std::string>{"pause true"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"pause true"});
   // Script-side calls go to the same functions.
   ASSERT_EQ(Run("t.go:OnLoginCall('u', 'c', 's', 'l', 'h'); t.go:OnPayCall('k', 's', 'e')\n"
                 "t.go:OnSdkEvent('a', 'b', 'c')"),
             "");
-  EXPECT_EQ(Take(), (std::vector<std::string>{"login|true|u|c|s|l|h", "pay|true|k|s|e", "event|true|a|b|c"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"login|true|true|u|c|s|l|h", "pay|true|true|k|s|e",
+                                                "event|true|true|a|b|c"}));
 
   // A second table replaces every function; its missing keys fire no more.
   ASSERT_EQ(Run("t2 = { OnSdkUserLogout = function() calls[#calls + 1] = 'second' end }; t.go:SetCallback(t2)"), "");
   module->OnLoginCall("u", "c", "s", "l", "h");
   java.SendFromJava("SdkBridge", "OnUserLogout", "");
   Frame();
-  EXPECT_EQ(Take(), std::vector<std::string>{"second"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"second"});
 }
 
 TEST_F(EngineModuleTest, ABadSdkKeyLeavesTheWholeOldBinding) {
@@ -252,7 +199,7 @@ TEST_F(EngineModuleTest, ABadSdkKeyLeavesTheWholeOldBinding) {
   EXPECT_EQ(Eval("rawget(bad, 'go')"), "nil");
   EXPECT_FALSE(module->updateCallback);
   module->OnPayCall("k", "s", "e");
-  EXPECT_EQ(Take(), std::vector<std::string>{"pay|true|k|s|e"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"pay|true|true|k|s|e"});
 }
 
 TEST_F(EngineModuleTest, NilUnbindsEverything) {
@@ -277,10 +224,10 @@ TEST_F(EngineModuleTest, CreationFirstFrameAndFramesReplaceTheBaseForwarders) {
   Bind();
   Frame();
   Frame();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"LateUpdate", "LateUpdate"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"LateUpdate", "LateUpdate"}));
   EXPECT_EQ(TakeJava(), std::vector<std::string>{std::string(kActivity) + ".clearLocalNotification ()V"});
   ASSERT_EQ(Run("t.go:Start(); t.go:Update()"), "");  // by name, the component's own
-  EXPECT_TRUE(Take().empty());
+  EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(TakeJava().size(), 1u);
 }
 
@@ -290,7 +237,7 @@ TEST_F(EngineModuleTest, DestroyedItReceivesNothingAndReadsAsNone) {
   EXPECT_EQ(Eval("EngineModule.m_instModule"), "nil");
   java.SendFromJava("SdkBridge", "OnUserLogout", "");
   Frame();
-  EXPECT_TRUE(Take().empty());
+  EXPECT_TRUE(Calls().empty());
   EXPECT_TRUE(log.Contains("no receiver named \"SdkBridge\""));
 }
 
@@ -307,54 +254,8 @@ TEST_F(EngineModuleTest, StaticFields) {
 
 // ---- outgoing calls
 
-TEST_F(EngineModuleTest, ScriptCallsReachTheHostWithTheirExactSignatures) {
-  java.Script(kActivity, "getSdkType", int32_t{3});
-  java.Script(kActivity, "getSdkLanguage", int32_t{2});
-  java.Script(kSdk, "callSdkFunc", std::string("answer"));
-  const std::string s7 = std::string("(") + kS + kS + kS + kS + kS + kS + kS + ")V";
-  struct Case {
-    const char* code;
-    std::string call;
-    const char* result;
-  };
-  const Case cases[] = {
-      {"EngineModule.SetLocalNotify(3600, 'msg', true)",
-       std::string(kActivity) + ".setLocalNotification (ILjava/lang/String;Z)V 3600 \"msg\" true", "nil"},
-      {"EngineModule.ClearLocalNofity()", std::string(kActivity) + ".clearLocalNotification ()V", "nil"},
-      {"EngineModule.GetSDKType()", std::string(kActivity) + ".getSdkType ()I", "3"},
-      {"EngineModule.GetLanguageType()", std::string(kActivity) + ".getSdkLanguage ()I", "2"},
-      {"EngineModule.OpenLoginView(1)", std::string(kSdk) + ".openLoginView (I)V 1", "nil"},
-      {"EngineModule.OpenPayView(5, 'acc', 'r', 'p', 'ex', 'item', '6.00')",
-       std::string(kSdk) + ".openPayView (I" + kS + kS + kS + kS + kS + kS +
-           ")V 5 \"acc\" \"r\" \"p\" \"ex\" \"item\" \"6.00\"",
-       "nil"},
-      {"EngineModule.OpenExitView()", std::string(kSdk) + ".openExitView ()V", "nil"},
-      {"EngineModule.SetUserInfo('1', 'n', '2', 'an', '10', '99', 'CNY')",
-       std::string(kSdk) + ".setUserInfo " + s7 + " \"1\" \"n\" \"2\" \"an\" \"10\" \"99\" \"CNY\"", "nil"},
-      {"EngineModule.SetExtraInfo('a', 'b', 'c')",
-       std::string(kSdk) + ".setExtraInfo (" + kS + kS + kS + ")V \"a\" \"b\" \"c\"", "nil"},
-      {"EngineModule.ShowRewardedVideo(3)", std::string(kSdk) + ".showRewardedVideo (I)V 3", "nil"},
-      {"EngineModule.ShowRewardedVideo(3, true)", std::string(kSdk) + ".showRewardedVideo (I)V 3", "nil"},
-      {"EngineModule.SetServerID(12)", std::string(kSdk) + ".setServerID (I)V 12", "nil"},
-      {"EngineModule.LogoutAccount()", std::string(kSdk) + ".logoutAccount ()V", "nil"},
-      {"EngineModule.SwitchAccount()", std::string(kSdk) + ".switchAccount ()V", "nil"},
-      {"EngineModule.ServerDelivery('o', 'd')",
-       std::string(kSdk) + ".serverDelivery (" + kS + kS + ")V \"o\" \"d\"", "nil"},
-      {"EngineModule.SetGameEvent('e', 'v')", std::string(kSdk) + ".setGameEvent (" + kS + kS + ")V \"e\" \"v\"",
-       "nil"},
-      {"EngineModule.CallSdkFunc('a', 'b', 'c')",
-       std::string(kSdk) + ".callSdkFunc (" + kS + kS + kS + ")" + kS + " \"a\" \"b\" \"c\"", "answer"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    EXPECT_EQ(Eval(std::string("(") + c.code + ")"), c.result);
-    EXPECT_EQ(TakeJava(), std::vector<std::string>{c.call});
-  }
-  // A null text from the host reads as nil.
-  java.Script(kSdk, "callSdkFunc", std::monostate{});
-  EXPECT_EQ(Eval("EngineModule.CallSdkFunc('a', 'b', 'c')"), "nil");
-  EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
-}
+// What each script call sends to Java, and what comes back, is shown against the real VM
+// (tests/sdk/jvm); here, how the component behaves when the host side fails.
 
 TEST_F(EngineModuleTest, AMissingHostMethodIsLoggedAndHarmless) {
   java.Fail(kActivity, "getSdkType");
@@ -388,35 +289,6 @@ TEST_F(EngineModuleTest, StubsOfOtherPlatforms) {
                 "EngineModule.SetCrashReportUserID('r')"),
             "");
   EXPECT_TRUE(TakeJava().empty());
-}
-
-TEST_F(EngineModuleTest, VibrateUsesTheOneShotEffectOnlyOnApi26) {
-  jni::Object activity = java.NewObject("android/app/Activity");
-  jni::Object vibrator = java.NewObject("android/os/Vibrator");
-  jni::Object effect = java.NewObject("android/os/VibrationEffect");
-  java.Script("zv/engine/EnginePlayer", "currentActivity", activity);
-  java.Script("android/app/Activity", "getSystemService", vibrator);
-  java.Script("android/os/VibrationEffect", "createOneShot", effect);
-  const std::string get_activity = "zv/engine/EnginePlayer.currentActivity Landroid/app/Activity;";
-  const std::string get_vibrator =
-      "android/app/Activity.getSystemService (Ljava/lang/String;)Ljava/lang/Object; \"vibrator\"";
-  const struct {
-    const char* os;
-    std::vector<std::string> calls;
-  } cases[] = {
-      {"Android OS 8.0.0 / API-26 (OPR6/123)",
-       {get_activity, get_vibrator,
-        "android/os/VibrationEffect.createOneShot (JI)Landroid/os/VibrationEffect; 100 255",
-        "android/os/Vibrator.vibrate (Landroid/os/VibrationEffect;)V " + jni::Describe(effect)}},
-      {"Android OS 9 / API-28 (PPR1/1)", {get_activity, get_vibrator, "android/os/Vibrator.vibrate (J)V 100"}},
-      {"", {get_activity, get_vibrator, "android/os/Vibrator.vibrate (J)V 100"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.os);
-    Settings::Set("engine.operating_system", std::string(c.os));
-    ASSERT_EQ(Run("EngineModule.Vibrate(100)"), "");
-    EXPECT_EQ(TakeJava(), c.calls);
-  }
 }
 
 TEST_F(EngineModuleTest, VibrateWithoutAnActivityIsLoggedAndHarmless) {

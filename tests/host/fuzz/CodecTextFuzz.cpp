@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/TextEncoding.h"
 #include "host/Utils.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Utf8.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ void Check(bool ok, const char* what) {
 void DecodeAny(const std::string& text) {
   try {
     std::optional<std::string> out = host::Utils::Decode(text);
-    if (out) Check(host::ToValidUtf8(*out) == *out, "decoded text is not valid UTF-8");
+    if (out) Check(engine::IsValidUtf8(*out), "decoded text is not valid UTF-8");
   } catch (const host::CodecError&) {
   }
   try {
     std::string out = host::Utils::Base64Decode(text);
-    Check(host::ToValidUtf8(out) == out, "Base64Decode gave invalid UTF-8");
+    Check(engine::IsValidUtf8(out), "Base64Decode gave invalid UTF-8");
   } catch (const host::CodecError&) {
   }
 }
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DecodeAny(std::string(rest));
       break;
     default: {
-      const std::string text = host::ToValidUtf8(rest);
+      const std::string text = engine::Utf8Sanitize(rest);
       const std::string codec = host::Utils::Encode(text);
       std::optional<std::string> back = host::Utils::Decode(codec);
       // A leading UTF-8 byte-order mark is read as a mark, not as text.

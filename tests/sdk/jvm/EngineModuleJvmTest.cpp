@@ -8,70 +8,34 @@
 #include <thread>
 #include <vector>
 
-#include "bindings/Bindings.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/jni/JniBridge.h"
-#include "sdk/EngineModule.h"
 #include "tests/platform/jni/jvm/TestVm.h"
-#include "tests/support/ScriptFixture.h"
-#include "tests/support/TempDir.h"
+#include "tests/sdk/EngineModuleFixture.h"
 
 namespace {
 
 using jvm_test::Fields;
-using sdk::EngineModule;
 
 const std::string kEmoji = "\xF0\x9F\x98\x80";
 // NUL, a character outside the basic plane, and two inside it; its UTF-16 code units below.
 const std::string kTricky = std::string("a\0b", 3) + kEmoji + "\xC3\xA9\xE2\x9C\x93";
 constexpr const char* kTrickyUnits = "0061 0000 0062 d83d de00 00e9 2713";
 
-std::thread::id g_main;
-
-// onmain(): whether the script runs on the test's main thread.
-int OnMain(lua_State* L) {
-  lua_pushboolean(L, std::this_thread::get_id() == g_main);
-  return 1;
-}
-
-// Each SDK function of `t` records "name|self is t|on the main thread|arg|arg...".
-constexpr const char* kRecorder = R"(
-  calls = {}
-  local function rec(name)
-    return function(self, ...)
-      local parts = { name, tostring(self == t), tostring(onmain()) }
-      for i = 1, select('#', ...) do parts[#parts + 1] = tostring((select(i, ...))) end
-      calls[#calls + 1] = table.concat(parts, '|')
-    end
-  end
-  t = { OnSdkLoginRet = rec('login'), OnSdkPayRet = rec('pay'), OnSdkSwitchAccount = rec('switch'),
-        OnSdkUserLogout = rec('logout'), OnSdkExtraEvent = rec('event') }
-)";
-
-class EngineModuleJvmTest : public testing_support::ScriptTest {
+class EngineModuleJvmTest : public sdk_test::EngineModuleFixture {
  protected:
   static void SetUpTestSuite() { ASSERT_NE(jvm_test::Vm(), nullptr) << "cannot start the Java VM"; }
 
   void SetUp() override {
-    ScriptTest::SetUp();
+    EngineModuleFixture::SetUp();
     ASSERT_NE(jvm_test::Vm(), nullptr);
-    g_main = std::this_thread::get_id();
-    engine::Settings::Set("engine.data_path", dir.str() + "/data");
-    engine::Settings::Set("engine.package_path", dir.str() + "/package");
     bridge_ = std::make_unique<jni::JniBridge>(jvm_test::Vm());
     ASSERT_TRUE(bridge_->ReceivesMessages());
     jni::Bridge::SetCurrent(bridge_.get());
-    engine_ = std::make_unique<engine::Engine>([this] { return now_; });
-    bindings::RegisterAll(state);
-    lua_register(state.L(), "onmain", &OnMain);
     // The SDK answers to the object named in its callbackObject field.
-    engine::GameObject* go = engine::GameObject::Create("SdkBridge");
-    go->AddComponent<EngineModule>();
-    ASSERT_EQ(Run(kRecorder), "");
-    ASSERT_EQ(Run("EngineModule.m_instModule:SetCallback(t)"), "");
+    AddModule();
+    Bind();
     Frame();  // the first frame clears the host's notifications
     ASSERT_EQ(Recorded(), std::vector<Fields>{{"KovraActivity.clearLocalNotification"}});
     mark_ = jvm_test::OutputMark();
@@ -82,42 +46,17 @@ class EngineModuleJvmTest : public testing_support::ScriptTest {
     EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
     EXPECT_TRUE(log_.Texts(engine::LogLevel::Error).empty())
         << ::testing::PrintToString(log_.Texts(engine::LogLevel::Error));
-    engine_.reset();
-    jni::Bridge::SetCurrent(nullptr);
+    EngineModuleFixture::TearDown();
     bridge_.reset();
-    engine::Settings::Remove("engine.operating_system");
-    ScriptTest::TearDown();
   }
 
-  void Frame() {
-    now_ += 0.02;
-    engine_->RunFrame(0.02);
-  }
   std::vector<Fields> Recorded() { return jvm_test::TakeRecorded(*bridge_); }
-  std::vector<std::string> Calls() {
-    std::vector<std::string> out;
-    lua_State* L = state.L();
-    lua_getglobal(L, "calls");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-      lua_rawgeti(L, -1, i);
-      size_t n;
-      const char* s = lua_tolstring(L, -1, &n);
-      out.emplace_back(s, n);
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    EXPECT_EQ(Run("calls = {}"), "");
-    return out;
-  }
   void SetText(const char* name, const std::string& value) {
     lua_pushlstring(state.L(), value.data(), value.size());
     lua_setglobal(state.L(), name);
   }
 
-  testing_support::TempDir dir;
-  double now_ = 10;
   std::unique_ptr<jni::JniBridge> bridge_;
-  std::unique_ptr<engine::Engine> engine_;
   engine::LogCapture log_;
   size_t mark_ = 0;
 };
@@ -197,6 +136,7 @@ TEST_F(EngineModuleJvmTest, VibrateThroughTheCurrentActivitysVibrator) {
         {"VibrationEffect.createOneShot", "100", "255"},
         {"Vibrator.vibrate", "OneShot(100,255)"}}},
       {"Android OS 13 / API-33 (TP1A/1)", {{"Activity.getSystemService", "vibrator"}, {"Vibrator.vibrate", "100"}}},
+      {"", {{"Activity.getSystemService", "vibrator"}, {"Vibrator.vibrate", "100"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.os);

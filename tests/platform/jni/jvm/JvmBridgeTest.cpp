@@ -1,5 +1,6 @@
-// The bridge against a real OpenJDK VM started with -Xcheck:jni, calling the fake Android side (the
-// host's activity and SDK bridge classes at their package paths) that records every call it gets.
+// The bridge against a real OpenJDK VM started with -Xcheck:jni, calling Java test classes of its own
+// (zv/testing) that record every call they get. What the host declares on top of the bridge is tested
+// through the host's own module (tests/sdk/jvm).
 #include <gtest/gtest.h>
 #include <jni.h>
 
@@ -24,49 +25,33 @@ using jni::Object;
 using jni::StaticMethod;
 using jni::Value;
 
-// ---- The host's Java members, declared as engine code declares them ----
+// ---- The test's own Java members (zv/testing), one or more of each kind the bridge passes ----
 
-constexpr std::string_view kActivity = "net/tolmerin/kovra/KovraActivity";
-constexpr std::string_view kSdk = "net/tolmerin/extensions/MyAndroidSdk";
-constexpr std::string_view kPlayer = "zv/engine/EnginePlayer";
+constexpr std::string_view kSide = "zv/testing/JavaSide";
+constexpr std::string_view kBox = "zv/testing/Box";
 using Text = std::string_view;
 
-constexpr StaticMethod<void(int32_t, Text, bool)> kSetLocalNotification{kActivity, "setLocalNotification",
-                                                                        "(ILjava/lang/String;Z)V"};
-constexpr StaticMethod<void()> kClearLocalNotification{kActivity, "clearLocalNotification", "()V"};
-constexpr StaticMethod<int32_t()> kGetSdkType{kActivity, "getSdkType", "()I"};
-constexpr StaticMethod<int32_t()> kGetSdkLanguage{kActivity, "getSdkLanguage", "()I"};
-constexpr StaticMethod<void(int32_t)> kOpenLoginView{kSdk, "openLoginView", "(I)V"};
-constexpr StaticMethod<void(int32_t, Text, Text, Text, Text, Text, Text)> kOpenPayView{
-    kSdk, "openPayView",
-    "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
-    "Ljava/lang/String;)V"};
-constexpr StaticMethod<void()> kOpenExitView{kSdk, "openExitView", "()V"};
-constexpr StaticMethod<void(Text, Text, Text, Text, Text, Text, Text)> kSetUserInfo{
-    kSdk, "setUserInfo",
+constexpr StaticMethod<void(int32_t, Text, bool)> kTake{kSide, "take", "(ILjava/lang/String;Z)V"};
+constexpr StaticMethod<void(Text, Text, Text, Text, Text, Text, Text)> kTakeTexts{
+    kSide, "takeTexts",
     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
     "Ljava/lang/String;Ljava/lang/String;)V"};
-constexpr StaticMethod<void(Text, Text, Text)> kSetExtraInfo{
-    kSdk, "setExtraInfo", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"};
-constexpr StaticMethod<void(int32_t)> kShowRewardedVideo{kSdk, "showRewardedVideo", "(I)V"};
-constexpr StaticMethod<void(int32_t)> kSetServerID{kSdk, "setServerID", "(I)V"};
-constexpr StaticMethod<void()> kLogoutAccount{kSdk, "logoutAccount", "()V"};
-constexpr StaticMethod<void()> kSwitchAccount{kSdk, "switchAccount", "()V"};
-constexpr StaticMethod<void(Text, Text)> kServerDelivery{kSdk, "serverDelivery",
-                                                         "(Ljava/lang/String;Ljava/lang/String;)V"};
-constexpr StaticMethod<void(Text, Text)> kSetGameEvent{kSdk, "setGameEvent",
-                                                       "(Ljava/lang/String;Ljava/lang/String;)V"};
-constexpr StaticMethod<std::optional<std::string>(Text, Text, Text)> kCallSdkFunc{
-    kSdk, "callSdkFunc", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"};
+constexpr StaticMethod<int32_t(Text)> kLength{kSide, "length", "(Ljava/lang/String;)I"};
+constexpr StaticMethod<int64_t(int64_t, int32_t)> kAddLong{kSide, "addLong", "(JI)J"};
+constexpr StaticMethod<bool(bool)> kNegate{kSide, "negate", "(Z)Z"};
+constexpr StaticMethod<std::optional<std::string>(Text)> kEcho{kSide, "echo",
+                                                             "(Ljava/lang/String;)Ljava/lang/String;"};
+constexpr StaticMethod<std::optional<std::string>()> kNullString{kSide, "nullString", "()Ljava/lang/String;"};
+constexpr StaticMethod<int32_t()> kPing{kSide, "ping", "()I"};
+constexpr StaticMethod<void(Text, Text, Text)> kSend{kSide, "send",
+                                                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"};
 
-// The vibration path: the activity from the player class, its vibrator, a one-shot effect.
-constexpr jni::StaticField<Object> kCurrentActivity{kPlayer, "currentActivity", "Landroid/app/Activity;"};
-constexpr jni::Method<Object(Text)> kGetSystemService{"getSystemService",
-                                                      "(Ljava/lang/String;)Ljava/lang/Object;"};
-constexpr StaticMethod<Object(int64_t, int32_t)> kCreateOneShot{"android/os/VibrationEffect", "createOneShot",
-                                                                "(JI)Landroid/os/VibrationEffect;"};
-constexpr jni::Method<void(Object)> kVibrateEffect{"vibrate", "(Landroid/os/VibrationEffect;)V"};
-constexpr jni::Method<void(int64_t)> kVibrate{"vibrate", "(J)V"};
+// Objects: one from a static field declared as Object, others from results; overloaded instance calls.
+constexpr jni::StaticField<Object> kShared{kBox, "shared", "Ljava/lang/Object;"};
+constexpr StaticMethod<Object(Text)> kMakeBox{kBox, "make", "(Ljava/lang/String;)Lzv/testing/Box;"};
+constexpr jni::Method<Object(Text)> kChild{"child", "(Ljava/lang/String;)Ljava/lang/Object;"};
+constexpr jni::Method<void(int64_t)> kPutLong{"put", "(J)V"};
+constexpr jni::Method<void(Object)> kPutBox{"put", "(Lzv/testing/Box;)V"};
 
 // NUL, a character outside the basic plane, and two from inside it; its UTF-16 code units below.
 const std::string kTricky = std::string("a\0b", 3) + "\xF0\x9F\x98\x80\xC3\xA9\xE2\x9C\x93";
@@ -119,179 +104,71 @@ std::ostream& operator<<(std::ostream& os, const Delivered& d) {
   return os << d.method << "(" << d.text << ")";
 }
 
-// ---- Every outgoing call of the host bridge, with the messages the fake SDK answers with ----
+// ---- Calls of each kind: arguments as Java received them, and the result ----
 
-struct HostCall {
-  const char* name;
-  Value (*call)(Bridge&);
-  std::vector<Fields> recorded;
-  Value result;
-  std::vector<Delivered> messages;
-};
-
-const std::string kLoginText = "userid=u" + kEmoji + "&code=c=1&sign=s&logintype=5&cchid=7";
-
-std::vector<HostCall> HostCalls() {
-  return {
-      {"setLocalNotification",
-       [](Bridge& b) {
-         kSetLocalNotification(b, 3600, kTricky, true);
-         return Value{};
-       },
-       {F({"KovraActivity.setLocalNotification", "3600", kTricky, "true"})},
-       {},
-       {}},
-      {"clearLocalNotification",
-       [](Bridge& b) {
-         kClearLocalNotification(b);
-         return Value{};
-       },
-       {F({"KovraActivity.clearLocalNotification"})},
-       {},
-       {}},
-      {"getSdkType",
-       [](Bridge& b) { return Value{kGetSdkType(b)}; },
-       {F({"KovraActivity.getSdkType"})},
-       int32_t{3},
-       {}},
-      {"getSdkLanguage",
-       [](Bridge& b) { return Value{kGetSdkLanguage(b)}; },
-       {F({"KovraActivity.getSdkLanguage"})},
-       int32_t{2},
-       {}},
-      {"openLoginView",
-       [](Bridge& b) {
-         kOpenLoginView(b, 5);
-         return Value{};
-       },
-       {F({"MyAndroidSdk.openLoginView", "5"})},
-       {},
-       {{"OnLoginRet", kLoginText}}},
-      {"openPayView",
-       [](Bridge& b) {
-         kOpenPayView(b, -9, "acc", "role 1", "prod" + kEmoji, "ex=1&x", "", "6.00");
-         return Value{};
-       },
-       {F({"MyAndroidSdk.openPayView", "-9", "acc", "role 1", "prod" + kEmoji, "ex=1&x", "", "6.00"})},
-       {},
-       {{"OnPayCreateOrder", "order=prod" + kEmoji}, {"OnPayRet", "key=k&sign=s&extra=ex=1&x"}}},
-      {"openExitView",
-       [](Bridge& b) {
-         kOpenExitView(b);
-         return Value{};
-       },
-       {F({"MyAndroidSdk.openExitView"})},
-       {},
-       {}},
-      {"setUserInfo",
-       [](Bridge& b) {
-         kSetUserInfo(b, "r1", kTricky, "a2", "area", "", "100", "CNY");
-         return Value{};
-       },
-       {F({"MyAndroidSdk.setUserInfo", "r1", kTricky, "a2", "area", "", "100", "CNY"})},
-       {},
-       {}},
-      {"setExtraInfo",
-       [](Bridge& b) {
-         kSetExtraInfo(b, "x", "y", "z");
-         return Value{};
-       },
-       {F({"MyAndroidSdk.setExtraInfo", "x", "y", "z"})},
-       {},
-       {}},
-      {"showRewardedVideo",
-       [](Bridge& b) {
-         kShowRewardedVideo(b, 3);
-         return Value{};
-       },
-       {F({"MyAndroidSdk.showRewardedVideo", "3"})},
-       {},
-       {}},
-      {"setServerID",
-       [](Bridge& b) {
-         kSetServerID(b, 2147483647);
-         return Value{};
-       },
-       {F({"MyAndroidSdk.setServerID", "2147483647"})},
-       {},
-       {}},
-      {"logoutAccount",
-       [](Bridge& b) {
-         kLogoutAccount(b);
-         return Value{};
-       },
-       {F({"MyAndroidSdk.logoutAccount"})},
-       {},
-       {{"OnUserLogout", ""}}},
-      {"switchAccount",
-       [](Bridge& b) {
-         kSwitchAccount(b);
-         return Value{};
-       },
-       {F({"MyAndroidSdk.switchAccount"})},
-       {},
-       {{"OnAccountSwitch", ""}}},
-      {"serverDelivery",
-       [](Bridge& b) {
-         kServerDelivery(b, "order-1", kEmoji);
-         return Value{};
-       },
-       {F({"MyAndroidSdk.serverDelivery", "order-1", kEmoji})},
-       {},
-       {}},
-      {"setGameEvent",
-       [](Bridge& b) {
-         kSetGameEvent(b, "sdkinitsuccess", "lv");
-         return Value{};
-       },
-       {F({"MyAndroidSdk.setGameEvent", "sdkinitsuccess", "lv"})},
-       {},
-       {{"OnSdkExtraEvent", "EVENT_NAME=sdkinitsuccess&ARG1=lv&ARG2="}}},
-      {"callSdkFunc",
-       [](Bridge& b) { return Value{kCallSdkFunc(b, "a", "b" + kEmoji, "").value_or("<none>")}; },
-       {F({"MyAndroidSdk.callSdkFunc", "a", "b" + kEmoji, ""})},
-       std::string("a|b" + kEmoji + "|"),
-       {}},
-      {"callSdkFunc returning null",
-       [](Bridge& b) { return Value{kCallSdkFunc(b, "null", "", "").value_or("<none>")}; },
-       {F({"MyAndroidSdk.callSdkFunc", "null", "", ""})},
-       std::string("<none>"),
-       {}},
+TEST_F(JvmBridgeTest, CallsOfEachKindCarryTheirArgumentsAndResults) {
+  struct Case {
+    const char* name;
+    Value (*call)(Bridge&);
+    std::vector<Fields> recorded;
+    Value result;
   };
-}
-
-TEST_F(JvmBridgeTest, HostCallsResolveAndCarryTheirArgumentsResultsAndAnswers) {
-  std::vector<Delivered> delivered;
-  std::vector<std::thread::id> threads;
-  Bridge::Handlers handlers;
-  for (const char* m :
-       {"OnLoginRet", "OnPayRet", "OnPayCreateOrder", "OnAccountSwitch", "OnUserLogout", "OnSdkExtraEvent"}) {
-    handlers[m] = [&, m](const std::string& text) {
-      delivered.push_back({m, text});
-      threads.push_back(std::this_thread::get_id());
-    };
-  }
-  auto receiver = bridge_->AddReceiver("SdkBridge", std::move(handlers));
-
-  for (const HostCall& c : HostCalls()) {
+  const Case cases[] = {
+      {"void of int, text and bool",
+       [](Bridge& b) {
+         kTake(b, 3600, kTricky, true);
+         return Value{};
+       },
+       {F({"JavaSide.take", "3600", kTricky, "true"})},
+       {}},
+      {"negative int, empty text, false",
+       [](Bridge& b) {
+         kTake(b, -9, "", false);
+         return Value{};
+       },
+       {F({"JavaSide.take", "-9", "", "false"})},
+       {}},
+      {"largest int",
+       [](Bridge& b) {
+         kTake(b, 2147483647, kEmoji, true);
+         return Value{};
+       },
+       {F({"JavaSide.take", "2147483647", kEmoji, "true"})},
+       {}},
+      {"seven texts",
+       [](Bridge& b) {
+         kTakeTexts(b, "r1", kTricky, "a2", "role 1", "", "prod" + kEmoji, "CNY");
+         return Value{};
+       },
+       {F({"JavaSide.takeTexts", "r1", kTricky, "a2", "role 1", "", "prod" + kEmoji, "CNY"})},
+       {}},
+      {"null text arguments arrive as Java null",
+       [](Bridge& b) {
+         b.CallStatic(kSide, "takeTexts", kTakeTexts.sig(), nullptr, "", nullptr, "d", "e", "f", "g");
+         return Value{};
+       },
+       {F({"JavaSide.takeTexts", std::nullopt, "", std::nullopt, "d", "e", "f", "g"})},
+       {}},
+      {"int result", [](Bridge& b) { return Value{kLength(b, "\xC3\xA9" + kEmoji)}; }, {}, int32_t{3}},
+      {"long result", [](Bridge& b) { return Value{kAddLong(b, int64_t{1} << 40, -1)}; }, {},
+       (int64_t{1} << 40) - 1},
+      {"bool result", [](Bridge& b) { return Value{kNegate(b, true)}; }, {}, false},
+      {"text result", [](Bridge& b) { return Value{kEcho(b, "b" + kEmoji).value_or("<none>")}; }, {},
+       std::string("b" + kEmoji)},
+      {"null text result", [](Bridge& b) { return Value{kNullString(b).value_or("<none>")}; }, {},
+       std::string("<none>")},
+      {"recorded int result", [](Bridge& b) { return Value{kPing(b)}; }, {F({"JavaSide.ping"})}, int32_t{3}},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    delivered.clear();
-    threads.clear();
-    Value result = c.call(*bridge_);
-    EXPECT_EQ(result, c.result);
-    // The SDK answered from its own thread; nothing reaches the receiver before the frame's pump.
-    EXPECT_TRUE(delivered.empty());
-    EXPECT_EQ(bridge_->PendingMessages(), c.messages.size());
-    EXPECT_EQ(bridge_->Pump(), c.messages.size());
-    EXPECT_EQ(delivered, c.messages);
-    for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_EQ(c.call(*bridge_), c.result);
     EXPECT_EQ(TakeRecorded(), c.recorded);
   }
   EXPECT_TRUE(log_.Texts(engine::LogLevel::Error).empty());
 }
 
 TEST_F(JvmBridgeTest, TextsReachJavaAsExactUtf16) {
-  kSetLocalNotification(*bridge_, 1, kTricky, false);
+  kTake(*bridge_, 1, kTricky, false);
   EXPECT_EQ(recorder().CallStatic<std::string>("codeUnits", "(II)Ljava/lang/String;", 0, 2), kTrickyUnits);
   EXPECT_EQ(
       java_side().CallStatic<std::string>("codeUnits", "(Ljava/lang/String;)Ljava/lang/String;", kTricky),
@@ -343,41 +220,29 @@ TEST_F(JvmBridgeTest, JavaStringsWithUnpairedSurrogatesReadAsReplacementCharacte
   }
 }
 
-TEST_F(JvmBridgeTest, PrimitiveKindsAndStaticFields) {
-  EXPECT_EQ(java_side().CallStatic<int64_t>("addLong", "(JI)J", int64_t{1} << 40, -1),
-            (int64_t{1} << 40) - 1);
-  EXPECT_EQ(java_side().CallStatic<bool>("negate", "(Z)Z", true), false);
+TEST_F(JvmBridgeTest, StaticFieldsOfEachKind) {
   EXPECT_EQ(java_side().GetStatic<std::string>("text", "Ljava/lang/String;"), "field \xE2\x9C\x93 " + kEmoji);
   EXPECT_EQ(java_side().GetStatic<std::optional<std::string>>("nothing", "Ljava/lang/String;"), std::nullopt);
   EXPECT_EQ(java_side().GetStatic<int32_t>("number", "I"), 42);
   EXPECT_EQ(java_side().GetStatic<int64_t>("big", "J"), int64_t{1} << 40);
   EXPECT_EQ(java_side().GetStatic<bool>("flag", "Z"), true);
-  EXPECT_EQ(java_side().CallStatic<std::optional<std::string>>("nullString", "()Ljava/lang/String;"),
-            std::nullopt);
-  // A null text argument arrives as Java null.
-  kSetExtraInfo(*bridge_, "x", "y", "z");
-  bridge_->CallStatic(kSdk, "setExtraInfo", kSetExtraInfo.sig(), nullptr, "", nullptr);
-  auto rec = TakeRecorded();
-  ASSERT_EQ(rec.size(), 2u);
-  EXPECT_EQ(rec[1], F({"MyAndroidSdk.setExtraInfo", std::nullopt, "", std::nullopt}));
 }
 
 TEST_F(JvmBridgeTest, InstanceCallsOnObjectsFromStaticFieldsAndResults) {
-  Object activity = kCurrentActivity.Get(*bridge_);
-  ASSERT_TRUE(activity);
-  EXPECT_EQ(activity.ClassName(), "android/app/Activity");
-  Object vibrator = kGetSystemService(*bridge_, activity, "vibrator");
-  ASSERT_TRUE(vibrator);
-  Object effect = kCreateOneShot(*bridge_, 100, 255);
-  ASSERT_TRUE(effect);
-  kVibrateEffect(*bridge_, vibrator, effect);
-  kVibrate(*bridge_, vibrator, 100);
-  EXPECT_FALSE(kGetSystemService(*bridge_, activity, "camera"));  // Java null
-  EXPECT_EQ(TakeRecorded(),
-            (std::vector<Fields>{F({"Activity.getSystemService", "vibrator"}),
-                                 F({"VibrationEffect.createOneShot", "100", "255"}),
-                                 F({"Vibrator.vibrate", "OneShot(100,255)"}), F({"Vibrator.vibrate", "100"}),
-                                 F({"Activity.getSystemService", "camera"})}));
+  Object shared = kShared.Get(*bridge_);
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(shared.ClassName(), "java/lang/Object");  // as declared; calls go by the object's own class
+  Object child = kChild(*bridge_, shared, "c" + kEmoji);
+  ASSERT_TRUE(child);
+  Object made = kMakeBox(*bridge_, "m");
+  ASSERT_TRUE(made);
+  kPutBox(*bridge_, child, made);
+  kPutLong(*bridge_, child, int64_t{1} << 40);
+  EXPECT_FALSE(kChild(*bridge_, made, "none"));  // Java null
+  EXPECT_EQ(TakeRecorded(), (std::vector<Fields>{F({"Box.child", "shared", "c" + kEmoji}), F({"Box.make", "m"}),
+                                                 F({"Box.put", "Box(shared/c" + kEmoji + ")", "Box(m)"}),
+                                                 F({"Box.put", "Box(shared/c" + kEmoji + ")", "1099511627776"}),
+                                                 F({"Box.child", "m", "none"})}));
 }
 
 TEST_F(JvmBridgeTest, FailuresAreLoggedClearedAndHarmless) {
@@ -387,47 +252,40 @@ TEST_F(JvmBridgeTest, FailuresAreLoggedClearedAndHarmless) {
     const char* logged;
   };
   const Case cases[] = {
-      {"missing class",
-       [](Bridge& b) {
-         return Value{b.CallStatic<int32_t>("net/tolmerin/kovra/Missing", "getSdkType", "()I")};
-       },
-       "class not found: net/tolmerin/kovra/Missing"},
+      {"missing class", [](Bridge& b) { return Value{b.CallStatic<int32_t>("zv/testing/Missing", "ping", "()I")}; },
+       "class not found: zv/testing/Missing"},
       {"dotted class path",
-       [](Bridge& b) {
-         return Value{b.CallStatic<int32_t>("net.tolmerin.kovra.KovraActivity", "getSdkType", "()I")};
-       },
-       "class not found: net.tolmerin.kovra.KovraActivity"},
-      {"missing method",
-       [](Bridge& b) { return Value{b.CallStatic<int32_t>(kActivity, "getSdkKind", "()I")}; },
-       "method not found: net/tolmerin/kovra/KovraActivity.getSdkKind()I"},
+       [](Bridge& b) { return Value{b.CallStatic<int32_t>("zv.testing.JavaSide", "ping", "()I")}; },
+       "class not found: zv.testing.JavaSide"},
+      {"missing method", [](Bridge& b) { return Value{b.CallStatic<int32_t>(kSide, "pong", "()I")}; },
+       "method not found: zv/testing/JavaSide.pong()I"},
       {"wrong signature",
        [](Bridge& b) {
-         b.CallStatic(kSdk, "openLoginView", "(J)V", int64_t{1});
+         b.CallStatic(kSide, "take", "(J)V", int64_t{1});
          return Value{};
        },
-       "method not found: net/tolmerin/extensions/MyAndroidSdk.openLoginView(J)V"},
+       "method not found: zv/testing/JavaSide.take(J)V"},
       {"instance method called as static",
        [](Bridge& b) {
-         b.CallStatic("android/os/Vibrator", "vibrate", "(J)V", int64_t{1});
+         b.CallStatic(kBox, "put", "(J)V", int64_t{1});
          return Value{};
        },
-       "method not found: android/os/Vibrator.vibrate(J)V"},
-      {"missing field", [](Bridge& b) { return Value{b.GetStatic<int32_t>(kActivity, "sdkKind", "I")}; },
-       "field not found: net/tolmerin/kovra/KovraActivity.sdkKind:I"},
+       "method not found: zv/testing/Box.put(J)V"},
+      {"missing field", [](Bridge& b) { return Value{b.GetStatic<int32_t>(kSide, "count", "I")}; },
+       "field not found: zv/testing/JavaSide.count:I"},
       {"Java exception",
        [](Bridge& b) {
-         b.CallStatic("zv/testing/JavaSide", "boom", "()V");
+         b.CallStatic(kSide, "boom", "()V");
          return Value{};
        },
        "zv/testing/JavaSide.boom()V threw: java.lang.IllegalStateException: boom \xF0\x9F\x98\x80"},
       {"argument of the wrong kind",
        [](Bridge& b) {
-         b.CallStatic(kSdk, "openLoginView", "(I)V", "1");
+         b.CallStatic(kSide, "take", kTake.sig(), "1", "x", true);
          return Value{};
        },
-       "argument 1 of net/tolmerin/extensions/MyAndroidSdk.openLoginView(I)V must be int"},
-      {"result of the wrong kind",
-       [](Bridge& b) { return Value{b.CallStatic<std::string>(kActivity, "getSdkType", "()I")}; },
+       "argument 1 of zv/testing/JavaSide.take(ILjava/lang/String;Z)V must be int"},
+      {"result of the wrong kind", [](Bridge& b) { return Value{b.CallStatic<std::string>(kSide, "ping", "()I")}; },
        "returns int, not String"},
   };
   for (const Case& c : cases) {
@@ -437,14 +295,18 @@ TEST_F(JvmBridgeTest, FailuresAreLoggedClearedAndHarmless) {
     EXPECT_TRUE(v == Value{int32_t{0}} || v == Value{} || v == Value{std::string()}) << jni::Describe(v);
     EXPECT_TRUE(log_.Contains(c.logged)) << ::testing::PrintToString(log_.Texts(engine::LogLevel::Error));
     // Nothing is left pending: the next call works.
-    EXPECT_EQ(kGetSdkType(*bridge_), 3);
+    EXPECT_EQ(kPing(*bridge_), 3);
     EXPECT_FALSE(Env()->ExceptionCheck());
   }
-  // The checked-but-wrong calls never reached Java; the lookups that failed called nothing either.
-  auto rec = TakeRecorded();
-  size_t opened = 0;
-  for (auto& f : rec) opened += f[0] == "MyAndroidSdk.openLoginView";
-  EXPECT_EQ(opened, 0u);
+  // The checked-but-wrong calls never reached Java, nor did the wrongly typed result call; the lookups
+  // that failed called nothing either.
+  size_t taken = 0, pings = 0;
+  for (auto& f : TakeRecorded()) {
+    taken += f[0] == "JavaSide.take";
+    pings += f[0] == "JavaSide.ping";
+  }
+  EXPECT_EQ(taken, 0u);
+  EXPECT_EQ(pings, std::size(cases));
 }
 
 TEST_F(JvmBridgeTest, AnExceptionLeftPendingByOtherCodeIsClearedFirst) {
@@ -453,7 +315,7 @@ TEST_F(JvmBridgeTest, AnExceptionLeftPendingByOtherCodeIsClearedFirst) {
   ASSERT_NE(cls, nullptr);
   env->ThrowNew(cls, "left over");
   env->DeleteLocalRef(cls);
-  EXPECT_EQ(kGetSdkType(*bridge_), 3);
+  EXPECT_EQ(kPing(*bridge_), 3);
   EXPECT_FALSE(env->ExceptionCheck());
   EXPECT_TRUE(log_.Contains("exception pending before"));
   EXPECT_TRUE(log_.Contains("java.lang.IllegalArgumentException: left over"));
@@ -478,8 +340,10 @@ TEST_F(JvmBridgeTest, MessagesFromJavaWaitForThePumpOnTheMainThread) {
   java_side().CallStatic("sendFromThread", sig, "Nobody", "A", "x");        // no receiver: dropped
   java_side().CallStatic("sendFromThread", sig, "Obj", "C", "x");           // no handler: dropped
   EXPECT_TRUE(got.empty());
+  EXPECT_EQ(bridge_->PendingMessages(), 5u);  // the one without a target never queues
 
   EXPECT_EQ(bridge_->Pump(), 3u);
+  EXPECT_EQ(bridge_->PendingMessages(), 0u);
   EXPECT_EQ(got, (std::vector<Delivered>{{"A", kTricky}, {"B", "from the main thread"}, {"A", ""}}));
   for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
   EXPECT_TRUE(log_.Contains("message without a target or method name dropped"));
@@ -493,10 +357,10 @@ TEST_F(JvmBridgeTest, NativeThreadsAreAttachedForTheCallAndDetachedWhenTheyEnd) 
   std::vector<int> sums(kThreads, 0);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
-      for (int i = 0; i < kCalls; ++i) sums[t] += kGetSdkType(*bridge_);
+      for (int i = 0; i < kCalls; ++i) sums[t] += kPing(*bridge_);
       // An object handle released on a native thread deletes its global reference there.
-      Object activity = kCurrentActivity.Get(*bridge_);
-      EXPECT_TRUE(activity);
+      Object shared = kShared.Get(*bridge_);
+      EXPECT_TRUE(shared);
     });
   }
   for (auto& t : threads) t.join();
@@ -508,12 +372,17 @@ TEST_F(JvmBridgeTest, NativeThreadsAreAttachedForTheCallAndDetachedWhenTheyEnd) 
 
 TEST_F(JvmBridgeTest, ManyCallsLeaveNoLocalReferencesBehind) {
   // -Xcheck:jni warns once a thread holds more local references than its frame's capacity.
+  size_t delivered = 0;
+  auto receiver = bridge_->AddReceiver("Obj", {{"A", [&](const std::string&) { ++delivered; }}});
   for (int i = 0; i < 500; ++i) {
-    kOpenPayView(*bridge_, i, "a", "b", "c", "d", "e", "f");
-    kCallSdkFunc(*bridge_, "a", "b", "c");
-    (void)kCurrentActivity.Get(*bridge_);
+    kTakeTexts(*bridge_, "a", "b", "c", "d", "e", "f", kTricky);
+    (void)kEcho(*bridge_, kTricky);
+    (void)kMakeBox(*bridge_, "b");
+    (void)kShared.Get(*bridge_);
+    kSend(*bridge_, "Obj", "A", kTricky);  // into native code and back, inside the call
   }
-  bridge_->Pump();
+  EXPECT_EQ(bridge_->Pump(), 500u);
+  EXPECT_EQ(delivered, 500u);
   EXPECT_EQ(recorder().CallStatic<int32_t>("count", "()I"), 1000);
 }
 

@@ -34,6 +34,21 @@ public final class JavaSide {
 
   public static String codeUnits(String s) { return Recorder.hex(s); }
 
+  /** Calls of each kind for the bridge's own tests; the void ones record what arrived. */
+  public static void take(int i, String s, boolean b) { Recorder.record("JavaSide.take", i, s, b); }
+
+  public static void takeTexts(String a, String b, String c, String d, String e, String f, String g) {
+    Recorder.record("JavaSide.takeTexts", a, b, c, d, e, f, g);
+  }
+
+  /** UTF-16 code units, so a character outside the basic plane counts two. */
+  public static int length(String s) { return s.length(); }
+
+  public static int ping() {
+    Recorder.record("JavaSide.ping");
+    return 3;
+  }
+
   public static String echo(String s) { return s; }
 
   public static String nullString() { return null; }
