@@ -104,6 +104,7 @@ class LuaModule : public engine::ScriptComponent {
 
   // Any thread.
   static void Enqueue(Queue& q, NetMsg msg);
+  static void QueueConnect(Queue& q, const std::string& connId, const std::string& result);
   // The oldest event, taken under the lock (main thread).
   bool TakeOne(NetMsg& out);
   void Dispatch(NetMsg& msg);
