@@ -8,7 +8,7 @@
 //
 // Settings (codec key, limits, paths) come from FILE, or else from "settings.json" in the data folder
 // when there is one; the command line's package and data folder win over the file's.
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -36,8 +37,11 @@ void OnSignal(int) { g_stop = 1; }
 int Usage() {
   std::fprintf(stderr,
                "usage: zvhost PACKAGE [--data DIR] [--settings FILE] [--frames N | --seconds S]\n"
-               "  PACKAGE  application package: a zip file or a folder with assets/...\n"
-               "  --data   writable data folder (default: ./data)\n");
+               "  PACKAGE     application package: a zip file or a folder with assets/...\n"
+               "  --data      writable data folder (default: ./data)\n"
+               "  --settings  settings file (default: DIR/settings.json when there is one)\n"
+               "  --frames    stop after N frames\n"
+               "  --seconds   stop after S seconds\n");
   return 2;
 }
 

@@ -132,11 +132,9 @@ void BM_HttpDownLoad(benchmark::State& state) {
     Remove(out);
     state.ResumeTiming();
     engine::Ref<content::HttpDownLoad> d(content::HttpDownLoad::DownloadAndUnzip(out.string(), W().url, ""));
-    bool ok = false;
     // Frames as fast as the loop runs: the transfer moves on once per frame.
     while (d && !d->finish) e.RunFrame(0.016);
-    ok = d && d->downDone;
-    if (!ok) state.SkipWithError("download failed");
+    if (!d || !d->downDone) state.SkipWithError("download failed");
     while (d) e.RunFrame(0.016);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));

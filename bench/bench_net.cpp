@@ -6,7 +6,7 @@
 
 #include <asio.hpp>
 #include <atomic>
-#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>

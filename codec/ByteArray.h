@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace Velmora::Serialization {
 
@@ -14,6 +14,20 @@ class ByteArray {
  public:
   // The one shared empty array; it has no bytes to change.
   ByteArray() noexcept : data_(EmptyStorage()), size_(0) {}
+  ByteArray(const ByteArray&) = default;
+  ByteArray& operator=(const ByteArray&) = default;
+  // A moved-from array is the shared empty one, never a view of storage it no longer owns.
+  ByteArray(ByteArray&& other) noexcept
+      : owner_(std::move(other.owner_)),
+        data_(std::exchange(other.data_, EmptyStorage())),
+        size_(std::exchange(other.size_, 0)) {}
+  ByteArray& operator=(ByteArray&& other) noexcept {
+    ByteArray taken(std::move(other));
+    std::swap(owner_, taken.owner_);
+    std::swap(data_, taken.data_);
+    std::swap(size_, taken.size_);
+    return *this;
+  }
 
   // A new zero-filled array; the shared empty array for a length of 0 or less.
   static ByteArray Allocate(int32_t length);

@@ -56,21 +56,19 @@ uint8_t ParseByte(std::string_view part) {
 
 }  // namespace
 
+// A moved-from buffer is an empty one (its array is the shared empty array).
 ByteBuf::ByteBuf(ByteBuf&& other) noexcept
-    : bytes_(std::exchange(other.bytes_, ByteArray())),
+    : bytes_(std::move(other.bytes_)),
       reader_(std::exchange(other.reader_, 0)),
       writer_(std::exchange(other.writer_, 0)),
-      releaser_(std::move(other.releaser_)) {
-  other.releaser_ = nullptr;
-}
+      releaser_(std::exchange(other.releaser_, nullptr)) {}
 
 ByteBuf& ByteBuf::operator=(ByteBuf&& other) noexcept {
   if (this != &other) {
-    bytes_ = std::exchange(other.bytes_, ByteArray());
+    bytes_ = std::move(other.bytes_);
     reader_ = std::exchange(other.reader_, 0);
     writer_ = std::exchange(other.writer_, 0);
-    releaser_ = std::move(other.releaser_);
-    other.releaser_ = nullptr;
+    releaser_ = std::exchange(other.releaser_, nullptr);
   }
   return *this;
 }
@@ -140,15 +138,15 @@ std::span<const uint8_t> ByteBuf::Readable() const {
   return {bytes_.data() + reader_, static_cast<size_t>(size)};
 }
 
-bool ByteBuf::InsideArray(const uint8_t* p) const {
+bool ByteBuf::OverlapsArray(const uint8_t* p, int32_t n) const {
   const auto a = reinterpret_cast<uintptr_t>(bytes_.data());
   const auto q = reinterpret_cast<uintptr_t>(p);
-  return q >= a && q < a + static_cast<uintptr_t>(bytes_.size());
+  return n > 0 && q < a + static_cast<uintptr_t>(bytes_.size()) && a < q + static_cast<uintptr_t>(n);
 }
 
 void ByteBuf::WriteRaw(const uint8_t* p, int32_t n) {
   if (n <= 0) return;
-  if (InsideArray(p) || InsideArray(p + n - 1)) {
+  if (OverlapsArray(p, n)) {
     // Making room may move or replace these very bytes: copy them out first.
     const std::vector<uint8_t> copy(p, p + n);
     WriteRaw(copy.data(), n);
@@ -159,7 +157,7 @@ void ByteBuf::WriteRaw(const uint8_t* p, int32_t n) {
 }
 
 void ByteBuf::WriteSized(const uint8_t* p, int32_t n) {
-  if (n > 0 && (InsideArray(p) || InsideArray(p + n - 1))) {
+  if (OverlapsArray(p, n)) {
     const std::vector<uint8_t> copy(p, p + n);
     WriteSized(copy.data(), n);
     return;

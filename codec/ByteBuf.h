@@ -328,8 +328,8 @@ class ByteBuf final : public std::enable_shared_from_this<ByteBuf> {
   void WriteRaw(const uint8_t* p, int32_t n);
   // CompactUint length, then the bytes.
   void WriteSized(const uint8_t* p, int32_t n);
-  bool InsideArray(const uint8_t* p) const;
-  int32_t ReadSegmentHeader(int32_t& startIndex);
+  // Whether the n bytes at p share memory with this buffer's array.
+  bool OverlapsArray(const uint8_t* p, int32_t n) const;
 
   template <class T>
   void PutLE(T x) {

@@ -1,7 +1,5 @@
 #include "content/DownSession.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -34,11 +32,6 @@ std::string CurlError(CURLcode rc, const char* err) { return err[0] ? std::strin
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
@@ -125,7 +118,7 @@ void DownSession::Fail(const std::string& message) {
 void DownSession::Down() {
   try {
     // 1. The local file: resumed from its length, or created.
-    FilePtr file;
+    http::FilePtr file;
     int64_t start = 0;
     std::error_code ec;
     if (fs::is_regular_file(name, ec)) {
@@ -174,38 +167,21 @@ void DownSession::Down() {
         DownSession* self;
         std::FILE* file;
         http::ReplyHeaders reply;
-        int64_t from;
-        bool decided = false;
-        http::RangeDecision decision;
-        std::string writeError;
+        http::BodyWriter writer;
 
         void Decide() {
-          if (decided) return;
-          decided = true;
-          decision = http::DecideRange(reply, from);
-          if (decision.reply == http::RangeReply::Restart && from > 0) {
-            if (std::fflush(file) != 0 || ftruncate(fileno(file), 0) != 0 || fseeko(file, 0, SEEK_SET) != 0) {
-              writeError = "cannot restart " + self->name + ": " + std::strerror(errno);
-              return;
-            }
-            std::lock_guard lock(self->mu_);
-            self->startFilePos = 0;
-          }
+          if (!writer.Decide(reply, file)) return;
+          std::lock_guard lock(self->mu_);
+          self->startFilePos = 0;
         }
-      } sink{this, file.get(), {}, start, false, {}, {}};
+      } sink{this, file.get(), {}, http::BodyWriter(name, start)};
 
       auto onBody = +[](char* data, size_t size, size_t n, void* user) -> size_t {
         auto* s = static_cast<Sink*>(user);
         s->Decide();
-        const bool writing =
-            s->decision.reply == http::RangeReply::Append || s->decision.reply == http::RangeReply::Restart;
-        // A chunk that arrives after a stop, with an error status or after a failed write is dropped.
-        if (!writing || !s->writeError.empty() || s->self->userStop.load()) return 0;
         const size_t bytes = size * n;
-        if (std::fwrite(data, 1, bytes, s->file) != bytes || std::fflush(s->file) != 0) {
-          s->writeError = "cannot write " + s->self->name + ": " + std::strerror(errno);
-          return 0;
-        }
+        // A chunk that arrives after a stop, with an error status or after a failed write is dropped.
+        if (s->self->userStop.load() || !s->writer.Write(s->file, std::string_view(data, bytes))) return 0;
         std::lock_guard lock(s->self->mu_);
         s->self->downloadBytes += static_cast<int64_t>(bytes);
         return bytes;
@@ -225,11 +201,12 @@ void DownSession::Down() {
       curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &userStop);
       CURLcode rc = curl_easy_perform(h.get());
       if (rc == CURLE_OK) sink.Decide();  // a reply without a body
-      if (!sink.writeError.empty()) throw std::runtime_error(sink.writeError);
-      if (sink.decided && sink.decision.reply == http::RangeReply::Error) throw std::runtime_error(sink.decision.error);
-      if (sink.decided && sink.decision.reply == http::RangeReply::Complete) {
+      const http::BodyWriter& w = sink.writer;
+      if (!w.writeError.empty()) throw std::runtime_error(w.writeError);
+      if (w.decided && w.decision.reply == http::RangeReply::Error) throw std::runtime_error(w.decision.error);
+      if (w.decided && w.decision.reply == http::RangeReply::Complete) {
         std::lock_guard lock(mu_);
-        downFileLen = sink.decision.total;
+        downFileLen = w.decision.total;
       } else if (!userStop.load() && rc != CURLE_OK) {
         throw std::runtime_error(CurlError(rc, err));
       }

@@ -1,8 +1,12 @@
 #include "content/Http.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <mutex>
 
 #include "platform/engine/Settings.h"
@@ -160,6 +164,28 @@ RangeDecision DecideRange(const ReplyHeaders& reply, int64_t from) {
   }
   d.error = StatusError(reply);
   return d;
+}
+
+bool BodyWriter::Decide(const ReplyHeaders& reply, std::FILE* file) {
+  if (decided) return false;
+  decided = true;
+  decision = DecideRange(reply, from);
+  if (decision.reply != RangeReply::Restart || from == 0) return false;
+  if (std::fflush(file) != 0 || ftruncate(fileno(file), 0) != 0 || fseeko(file, 0, SEEK_SET) != 0) {
+    writeError = "cannot restart " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool BodyWriter::Write(std::FILE* file, std::string_view bytes) {
+  const bool writing = decision.reply == RangeReply::Append || decision.reply == RangeReply::Restart;
+  if (!writing || !writeError.empty()) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0) {
+    writeError = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace content::http

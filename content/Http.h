@@ -1,5 +1,5 @@
-// What both downloads share: libcurl set-up, the reply headers they read, and the rule that decides
-// what a reply to a ranged request means for the partial file on disk.
+// What both downloads share: libcurl set-up, the reply headers they read, the rule that decides what a
+// reply to a ranged request means for the partial file on disk, and the writer that applies it.
 //
 // Time-outs are settings: "download.timeout_ms" (connecting, default 15000) and
 // "download.read_timeout_ms" (no byte received for that long ends the transfer, default 15000). Only
@@ -9,9 +9,12 @@
 #include <curl/curl.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace content::http {
 
@@ -63,5 +66,30 @@ RangeDecision DecideRange(const ReplyHeaders& reply, int64_t from);
 
 // The text an HTTP error status is reported with: the status line, or "HTTP <status>" without one.
 std::string StatusError(const ReplyHeaders& reply);
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The body of a request for the bytes from `from` on, as it reaches the partial file `path`: what the
+// reply means is decided once, at its first bytes, and a restart empties the file first. Only the chunks
+// of a continuation or a restart are written, each flushed before the next; a failed write ends the
+// writing for good.
+struct BodyWriter {
+  BodyWriter(std::string path, int64_t from) : path(std::move(path)), from(from) {}
+
+  std::string path;  // for messages
+  int64_t from;
+  bool decided = false;
+  RangeDecision decision;
+  std::string writeError;  // "" until emptying or writing the file failed
+
+  // Decides on the first call only; true when that call emptied the file for a restart.
+  bool Decide(const ReplyHeaders& reply, std::FILE* file);
+  // Writes and flushes `bytes` after Decide; false when they were dropped (an error reply, a complete
+  // file, or a failed write, now or before).
+  bool Write(std::FILE* file, std::string_view bytes);
+};
 
 }  // namespace content::http

@@ -1,7 +1,5 @@
 #include "content/HttpDownLoad.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,11 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 // The request, or the text of why it could not be started.
 std::unique_ptr<FrameRequest> StartRequest(const std::string& url, FrameRequest::Method m, const std::string& range,
                                            std::string& error) {
@@ -36,15 +29,6 @@ std::unique_ptr<FrameRequest> StartRequest(const std::string& url, FrameRequest:
 }
 
 }  // namespace
-
-// What the body request's reply means for the file; decided once, when the first body bytes (or the end
-// of a reply without a body) arrive.
-struct HttpDownLoad::BodyReply {
-  int64_t from = 0;
-  bool decided = false;
-  http::RangeDecision decision;
-  std::string writeError;
-};
 
 HttpDownLoad* HttpDownLoad::DownloadAndUnzip(const std::string& fileName, const std::string& fileUrl,
                                              const std::string& unzip_dir) {
@@ -86,27 +70,13 @@ float HttpDownLoad::GetDownloadProgress() const {
 
 int HttpDownLoad::WriteDataToFile(std::FILE* fs, FrameRequest& request, int64_t index) {
   (void)index;  // the request hands over only bytes not taken before, which start at `index`
-  BodyReply& b = *body_;
+  http::BodyWriter& b = *body_;
   if (!request.hasBody()) return 0;
-  if (!b.decided) {
-    b.decided = true;
-    b.decision = http::DecideRange(request.reply(), b.from);
-    if (b.decision.reply == http::RangeReply::Restart && b.from > 0) {
-      if (std::fflush(fs) != 0 || ftruncate(fileno(fs), 0) != 0 || fseeko(fs, 0, SEEK_SET) != 0)
-        b.writeError = "cannot restart " + savename + ": " + std::strerror(errno);
-      fileLength = 0;
-    }
-  }
-  std::string bytes = request.TakeBody();
-  const bool writing = b.decision.reply == http::RangeReply::Append || b.decision.reply == http::RangeReply::Restart;
-  if (!writing || !b.writeError.empty()) {
-    // An error page or a refusal: none of it belongs in the archive.
+  if (b.Decide(request.reply(), fs)) fileLength = 0;
+  const std::string bytes = request.TakeBody();
+  if (!b.Write(fs, bytes)) {
+    // An error page, a refusal or a failed write: nothing more of it belongs in the archive.
     if (b.decision.reply == http::RangeReply::Error || !b.writeError.empty()) request.Abort();
-    return 0;
-  }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), fs) != bytes.size() || std::fflush(fs) != 0) {
-    b.writeError = "cannot write " + savename + ": " + std::strerror(errno);
-    request.Abort();
     return 0;
   }
   fileLength += static_cast<int64_t>(bytes.size());
@@ -139,7 +109,7 @@ engine::Routine HttpDownLoad::DownAndUnzip(int tryTime) {
 
   if (totalLength >= 1) {
     // 3. The archive file, created or resumed.
-    FilePtr file;
+    http::FilePtr file;
     std::error_code ec;
     const fs::path folder = fs::path(savename).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
@@ -156,9 +126,8 @@ engine::Routine HttpDownLoad::DownAndUnzip(int tryTime) {
 
     if (file && fileLength < totalLength) {
       // 4-5. The rest of the body.
-      BodyReply body;
+      http::BodyWriter body(savename, fileLength);
       body_ = &body;
-      body.from = fileLength;
       const std::string range = "bytes=" + std::to_string(fileLength) + "-" + std::to_string(totalLength);
       std::string startError;
       std::unique_ptr<FrameRequest> req = StartRequest(url, FrameRequest::Method::Get, range, startError);
@@ -172,6 +141,7 @@ engine::Routine HttpDownLoad::DownAndUnzip(int tryTime) {
           index += WriteDataToFile(file.get(), *req, index);
         }
         if (!userStop) index += WriteDataToFile(file.get(), *req, index);
+        // A reply without a body: decided here, and nothing of the partial archive is emptied.
         if (!body.decided && req->reply().status != 0) {
           body.decided = true;
           body.decision = http::DecideRange(req->reply(), body.from);

@@ -21,6 +21,9 @@
 namespace content {
 
 class FrameRequest;
+namespace http {
+struct BodyWriter;
+}
 
 class HttpDownLoad : public engine::ScriptComponent {
  public:
@@ -52,15 +55,13 @@ class HttpDownLoad : public engine::ScriptComponent {
   void StopDown() { userStop = true; }
 
  private:
-  struct BodyReply;
-
   void StartDownload(const std::string& fileName, const std::string& fileUrl, const std::string& unzip_dir);
   engine::Routine DownAndUnzip(int tryTime);
   // Writes the body bytes the request received since the last call (from `index` on in the body) and
   // returns their count.
   int WriteDataToFile(std::FILE* fs, FrameRequest& request, int64_t index);
 
-  BodyReply* body_ = nullptr;  // the running body request's reply state
+  http::BodyWriter* body_ = nullptr;  // the running body request's writer
 };
 
 }  // namespace content

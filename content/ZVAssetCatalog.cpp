@@ -32,6 +32,14 @@ bool FileExists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
+// The text of a synchronous call that completed without a result: `prefix` + the key, then the
+// operation's failure when it has one.
+CatalogError NullResult(const std::string& prefix, const catalog::Key& key, const catalog::Handle& h) {
+  std::string msg = prefix + key.text;
+  if (h->HasException()) msg += " Exception: " + h->OperationException();
+  return CatalogError(msg);
+}
+
 }  // namespace
 
 std::string ZVAssetCatalog::BuildPath() { return ContentSubFolder() + "/" + GetPlatform(); }
@@ -73,7 +81,7 @@ void ZVAssetCatalog::InitAndroidSteamingDataCatalog() {
   const std::string packaged = engine::Application::packagedContentPath();
   auto add = [&](std::string_view raw) {
     std::string name = host::NormalizeEntryName(raw);
-    if (name.empty() || name.compare(0, 11, "assets/data") != 0) return;
+    if (!name.starts_with("assets/data")) return;
     m_dataFileList->push_back(packaged + "/" + name.substr(7));
   };
   std::error_code ec;
@@ -104,10 +112,7 @@ void ZVAssetCatalog::InitAndroidSteamingDataCatalog() {
 
 catalog::Handle ZVAssetCatalog::ReloadContentCatalog() {
   Catalog::ClearResourceLocators();
-  if (locationMap)
-    locationMap->clear();
-  else
-    locationMap.emplace();
+  locationMap.emplace();
   return Catalog::LoadContentCatalogAsync(Catalog::RuntimePath() + "/catalog.bundle");
 }
 
@@ -126,7 +131,7 @@ std::vector<std::string> ZVAssetCatalog::GetCatalogResourceList(const std::strin
   std::vector<std::string> out;
   for (const auto& locator : Catalog::ResourceLocators())
     for (const std::string& key : locator->Keys())
-      if (key.compare(0, group.size(), group) == 0) out.push_back(key);
+      if (key.starts_with(group)) out.push_back(key);
   return out;
 }
 
@@ -150,10 +155,6 @@ void ZVAssetCatalog::ThrowIfNotReady() {
   if (!s_Initialized) throw CatalogError("Whoa there friend!  We haven't init'd yet!");
 }
 
-catalog::Handle ZVAssetCatalog::BeginLoad(const catalog::Key& key, std::string_view type) {
-  return Catalog::LoadAssetAsync(key, type);
-}
-
 std::string ZVAssetCatalog::ResultText(const engine::Object* obj) {
   if (!obj) return "";
   if (auto* a = dynamic_cast<const catalog::Asset*>(obj)) return a->GetName() + " (" + a->assetType() + ")";
@@ -162,23 +163,18 @@ std::string ZVAssetCatalog::ResultText(const engine::Object* obj) {
 
 engine::Object* ZVAssetCatalog::LoadAssetSync(const catalog::Key& key) {
   ThrowIfNotReady();
-  catalog::Handle h = BeginLoad(key, catalog::kObjectType);
+  catalog::Handle h = Catalog::LoadAssetAsync(key, catalog::kObjectType);
   if (!h->IsDone()) throw CatalogError("Sync LoadAsset failed to load in a sync way! " + key.text);
   if (engine::Object* r = h->Result()) return r;
-  std::string msg = "Sync LoadAsset has null result " + key.text;
-  if (h->HasException()) msg += " Exception: " + h->OperationException();
-  throw CatalogError(msg);
+  throw NullResult("Sync LoadAsset has null result ", key, h);
 }
 
 catalog::Handle ZVAssetCatalog::LoadAsset(const catalog::Key& key, const catalog::Key& label) {
   ThrowIfNotReady();
   catalog::Handle h = Catalog::LoadAssetsAsync({key, label}, Catalog::MergeMode::Intersection, catalog::kObjectType);
   if (!h->IsDone()) throw CatalogError("Sync LoadAsset failed to load in a sync way! " + key.text);
-  if (h->Status() != catalog::OperationStatus::Succeeded || h->Results().empty()) {
-    std::string msg = "Sync LoadAsset has null result " + key.text;
-    if (h->HasException()) msg += " Exception: " + h->OperationException();
-    throw CatalogError(msg);
-  }
+  if (h->Status() != catalog::OperationStatus::Succeeded || h->Results().empty())
+    throw NullResult("Sync LoadAsset has null result ", key, h);
   return h;
 }
 
@@ -192,9 +188,7 @@ engine::GameObject* ZVAssetCatalog::Instantiate(const catalog::Key& key, engine:
   catalog::Handle h = Catalog::InstantiateAsync(key, parent, instantiateInWorldSpace, true);
   if (!h->IsDone()) throw CatalogError("Sync Instantiate failed to finish! " + key.text);
   if (auto* go = dynamic_cast<engine::GameObject*>(h->Result())) return go;
-  std::string msg = "Sync Instantiate has null result " + key.text;
-  if (h->HasException()) msg += " Exception: " + h->OperationException();
-  throw CatalogError(msg);
+  throw NullResult("Sync Instantiate has null result ", key, h);
 }
 
 catalog::Handle ZVAssetCatalog::LoadAssetAsync(const std::string& key) {
@@ -209,7 +203,7 @@ std::string ZVAssetCatalog::MyCustomTransform(const catalog::ResourceLocation& l
   if (auto it = locationMap->find(id); it != locationMap->end()) return it->second;
 
   const std::string p0 = ReplaceAll(id, "\\", "/");
-  const bool remote = p0.compare(0, 4, "http") == 0;
+  const bool remote = p0.starts_with("http");
   const std::string packaged = ReplaceAll(p0, remote ? remoteDataPath : Catalog::RuntimePath(), RuntimePath());
   const std::string unpacked =
       ReplaceAll(packaged, engine::Application::packagedContentPath(), engine::Application::unpackedContentPath());

@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -80,7 +79,6 @@ class ZVAssetCatalog {
 
  private:
   static void InitAndroidSteamingDataCatalog();
-  static catalog::Handle BeginLoad(const catalog::Key& key, std::string_view type);
   static void ThrowIfNotReady();
   static std::string ResultText(const engine::Object* obj);
 };
@@ -98,7 +96,7 @@ constexpr std::string_view AssetTypeOf() {
 template <class T>
 T* ZVAssetCatalog::LoadAsset(const catalog::Key& key) {
   ThrowIfNotReady();
-  catalog::Handle h = BeginLoad(key, detail::AssetTypeOf<T>());
+  catalog::Handle h = catalog::Catalog::LoadAssetAsync(key, detail::AssetTypeOf<T>());
   if (!h->IsDone()) throw CatalogError("Sync LoadAsset failed to load in a sync way! " + key.text);
   T* result = dynamic_cast<T*>(h->Result());
   engine::Log::Info("sync load suc " + key.text + " " + ResultText(result));

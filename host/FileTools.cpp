@@ -52,12 +52,8 @@ std::vector<std::string> FileTools::GetFiles(const std::string& path, const std:
   return out;
 }
 
-void FileTools::CreateDirectory(const std::string& path) {
-  const fs::path dir(path);
-  fs::create_directories(dir);
-  if (!fs::is_directory(dir))
-    throw fs::filesystem_error("cannot create directory", dir, std::make_error_code(std::errc::file_exists));
-}
+// create_directories itself throws when a file is at `path` or on the way to it.
+void FileTools::CreateDirectory(const std::string& path) { fs::create_directories(fs::path(path)); }
 
 void FileTools::DeleteFile(const std::string& path, bool isDir) {
   const fs::path p(path);

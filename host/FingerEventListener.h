@@ -39,9 +39,6 @@ class FingerEventListener : public engine::ScriptComponent, public engine::Gestu
   void OnTap(const std::shared_ptr<engine::TapGesture>& gesture) override;
   void OnDoubleTap(const std::shared_ptr<engine::TapGesture>& gesture) override;
   void OnCustomGesture(const std::shared_ptr<engine::PointCloudGesture>& gesture) override;
-
-  template <class G>
-  void Forward(const script::Function& f, const std::shared_ptr<G>& gesture) const;
 };
 
 }  // namespace host

@@ -11,12 +11,7 @@ void LuaAnimCallback::SetCallback(const script::Ref& lua) {
   keyframeCallback = std::move(keyframe);
 }
 
-void LuaAnimCallback::OnKeyframeEvent(int idx) {
-  if (!keyframeCallback) return;
-  script::Function fn = keyframeCallback;
-  script::Table self = luaObj;
-  fn.Call(self, idx);
-}
+void LuaAnimCallback::OnKeyframeEvent(int idx) { CallWithTable(keyframeCallback, luaObj, idx); }
 
 bool LuaAnimCallback::HandlesAnimationEvent(std::string_view functionName) const {
   return functionName == "OnKeyframeEvent";

@@ -1,7 +1,5 @@
 #include "host/LuaBehaviour.h"
 
-#include "host/ScriptCallbacks.h"
-
 namespace host {
 
 void LuaBehaviour::SetCallback(const script::Ref& lua) {

@@ -15,9 +15,9 @@
 
 #include <array>
 
+#include "host/ScriptCallbacks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Physics.h"
-#include "platform/script/Convert.h"
 #include "platform/script/Ref.h"
 
 namespace host {
@@ -75,14 +75,10 @@ class LuaBehaviour : public engine::ScriptComponent {
   virtual void OnColliderStay(engine::Collider* other);
 
  protected:
-  // Calls `f` with the table first and then `args`, when `f` is present. Throws script::Error when the
-  // script raises. Copies, because the script may rebind this component during the call.
+  // Calls `f` with the table first and then `args`, when `f` is present (CallWithTable).
   template <class... A>
   void Forward(const script::Function& f, const A&... args) const {
-    if (!f) return;
-    script::Function fn = f;
-    script::Table self = luaObj;
-    fn.Call(self, args...);
+    CallWithTable(f, luaObj, args...);
   }
   // Sets `table`'s "go" field to this component (as scripts see it: its most-derived registered type).
   void SetGoField(const script::Table& table);

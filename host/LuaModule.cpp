@@ -61,7 +61,9 @@ void LuaModule::QueueConnect(Queue& q, const std::string& connId, const std::str
   Enqueue(q, NetMsg{1, connId, result});
 }
 
-void LuaModule::OnConnect(const std::string& connId, const std::string& result) { QueueConnect(*queue_, connId, result); }
+void LuaModule::OnConnect(const std::string& connId, const std::string& result) {
+  QueueConnect(*queue_, connId, result);
+}
 
 void LuaModule::OnDisconnect(const std::string& connId, const std::string& info) {
   Enqueue(*queue_, NetMsg{3, connId, info});
@@ -82,7 +84,9 @@ void LuaModule::InitSocket() {
   // The handlers hold the queue, not the module: a socket thread may still be raising an event while
   // the module is destroyed.
   std::shared_ptr<Queue> q = queue_;
-  c->OnConnect.Add(this, [q](const std::string& connId, const std::string& result) { QueueConnect(*q, connId, result); });
+  c->OnConnect.Add(this, [q](const std::string& connId, const std::string& result) {
+    QueueConnect(*q, connId, result);
+  });
   c->OnDisconnect.Add(this, [q](const std::string& connId, const std::string& info) {
     Enqueue(*q, NetMsg{3, connId, info});
   });

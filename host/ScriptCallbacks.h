@@ -1,5 +1,5 @@
-// What the script-table components share when they bind a table: the value checks of SetCallback, the
-// all-or-none read of the function keys, and script references to the component itself.
+// What the script-table components share: the value checks of SetCallback, the all-or-none read of the
+// function keys, the call of a cached function with its table, and script references to the component.
 #pragma once
 
 #include <array>
@@ -33,6 +33,16 @@ std::array<script::Function, N> ReadCallbacks(const script::Table& table, const 
   std::array<script::Function, N> out;
   for (size_t i = 0; i < N; ++i) out[i] = CallbackOf(table, keys[i]);
   return out;
+}
+
+// Calls `f` with `self` first and then `args`, when `f` is present. Throws script::Error when the script
+// raises. Copies both, because the script may rebind the component that holds them during the call.
+template <class... A>
+void CallWithTable(const script::Function& f, const script::Table& self, const A&... args) {
+  if (!f) return;
+  script::Function fn = f;
+  script::Table table = self;
+  fn.Call(table, args...);
 }
 
 // `obj` as scripts of `table`'s state see it (its most-derived registered type); none without a table.

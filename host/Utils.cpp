@@ -128,6 +128,8 @@ std::string Utils::DecodeXORBytes(std::string_view encryptedData) {
   return out;
 }
 
-std::string Utils::DecodeXOR(std::string_view encryptedData) { return engine::Utf8Sanitize(DecodeXORBytes(encryptedData)); }
+std::string Utils::DecodeXOR(std::string_view encryptedData) {
+  return engine::Utf8Sanitize(DecodeXORBytes(encryptedData));
+}
 
 }  // namespace host

@@ -33,9 +33,6 @@ class ZVLuaClient : public script::Client {
   void DataReport() {}
   void LoadLuaAndConfigAsset() {}
 
-  // The start-up routine's state.
-  const std::string& ver() const { return ver_; }
-  bool unzipApk() const { return unzipApk_; }
   // The start-up routine has ended (the script state exists unless it failed).
   bool startupDone() const { return startup_.IsDone(); }
 
@@ -50,6 +47,7 @@ class ZVLuaClient : public script::Client {
   // step failed.
   bool ExtractPackage();
 
+  // The start-up routine's state: the packaged version, and whether to extract.
   std::string ver_;
   bool unzipApk_ = false;
   engine::Routine startup_;

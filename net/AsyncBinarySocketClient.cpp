@@ -1,11 +1,12 @@
 #include "net/AsyncBinarySocketClient.h"
 
+#include "net/DebugStep.h"
 #include "net/XXTEAHelp.h"
-#include "scene/ZVMethodExtension.h"
 
 namespace Yorvu::Quorlin::Client {
 
 using SocketBase::Bytes;
+using SocketBase::DebugStep;
 
 AsyncBinarySocketClient::AsyncBinarySocketClient() : AsyncBinarySocketClient(8192, 9192, 3000, 3000) {}
 
@@ -47,7 +48,7 @@ void AsyncBinarySocketClient::Send(int32_t cmd, std::span<const uint8_t> payload
 }
 
 void AsyncBinarySocketClient::SendFrame(std::optional<std::string> connKey, int32_t cmd, std::span<const uint8_t> payload) {
-  int32_t seq = _requestSeqId.fetch_add(1) + 1;
+  int32_t seq = NextRequestSeqID();
   Bytes frame;
   if (!payload.empty() && SocketBase::XXTEAHelp::isEncryptCmd(static_cast<uint32_t>(cmd)) &&
       !SocketBase::XXTEAHelp::getKeyString().empty()) {
@@ -57,16 +58,11 @@ void AsyncBinarySocketClient::SendFrame(std::optional<std::string> connKey, int3
   } else {
     frame = BuildFrame(payload);
   }
-  if (ZVMethodExtension::SocketLogOn()) ZVMethodExtension::DebugSocket(1, "async client send", std::to_string(cmd));
+  DebugStep(1, "async client send", [&] { return std::to_string(cmd); });
   auto request = std::make_shared<Request>(
-      std::move(connKey), seq & 0x7FFFFFFF, cmd, std::move(frame),
-      [](const ExceptionPtr& ex) {
-        if (ZVMethodExtension::SocketLogOn())
-          ZVMethodExtension::DebugSocket(1, "send err callback", SocketBase::ExceptionText(ex));
-      },
-      [](const AsyncBinaryResponse&) {
-        if (ZVMethodExtension::SocketLogOn()) ZVMethodExtension::DebugSocket(1, "send response callback", "");
-      });
+      std::move(connKey), seq, cmd, std::move(frame),
+      [](const ExceptionPtr& ex) { DebugStep(1, "send err callback", [&] { return SocketBase::ExceptionText(ex); }); },
+      [](const AsyncBinaryResponse&) { DebugStep(1, "send response callback"); });
   PooledSocketClient::Send(request);
 }
 
@@ -77,8 +73,7 @@ std::string AsyncBinarySocketClient::NodeName(const ConnPtr& connection) {
 }
 
 void AsyncBinarySocketClient::OnResponse(const ConnPtr& connection, const AsyncBinaryResponse& response) {
-  if (ZVMethodExtension::SocketLogOn())
-    ZVMethodExtension::DebugSocket(1, "client.onResponse", std::to_string(response.cmd));
+  DebugStep(1, "client.onResponse", [&] { return std::to_string(response.cmd); });
   if (OnReceive.Empty()) return;
   OnReceive(NodeName(connection),
             std::make_shared<Packet>(response.cmd, Bytes(response.Buffer.begin(), response.Buffer.end())));

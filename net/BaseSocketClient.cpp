@@ -2,7 +2,7 @@
 
 #include <asio/strand.hpp>
 
-#include "scene/ZVMethodExtension.h"
+#include "net/DebugStep.h"
 
 namespace Yorvu::Quorlin::Client {
 
@@ -19,27 +19,18 @@ BaseSocketClient::BaseSocketClient(std::shared_ptr<IProtocol> protocol, int sock
   pendingTimer_ = std::make_unique<asio::steady_timer>(strand);
   requestTimer_ = std::make_unique<asio::steady_timer>(strand);
   // Both timers share one strand, the only place they are touched after this.
-  ArmPendingSweep();
-  ArmRequestSweep();
+  ArmSweep(*pendingTimer_, &BaseSocketClient::SweepPending);
+  ArmSweep(*requestTimer_, &BaseSocketClient::SweepRequests);
 }
 
 BaseSocketClient::~BaseSocketClient() { Shutdown(); }
 
-void BaseSocketClient::ArmPendingSweep() {
-  pendingTimer_->expires_after(std::chrono::milliseconds(1000));
-  pendingTimer_->async_wait([this](const asio::error_code& ec) {
+void BaseSocketClient::ArmSweep(asio::steady_timer& timer, void (BaseSocketClient::*sweep)()) {
+  timer.expires_after(std::chrono::milliseconds(1000));
+  timer.async_wait([this, &timer, sweep](const asio::error_code& ec) {
     if (ec) return;
-    SweepPending();
-    ArmPendingSweep();
-  });
-}
-
-void BaseSocketClient::ArmRequestSweep() {
-  requestTimer_->expires_after(std::chrono::milliseconds(1000));
-  requestTimer_->async_wait([this](const asio::error_code& ec) {
-    if (ec) return;
-    SweepRequests();
-    ArmRequestSweep();
+    (this->*sweep)();
+    ArmSweep(timer, sweep);
   });
 }
 
@@ -103,7 +94,7 @@ void BaseSocketClient::OnSendCallback(const ConnPtr& connection, const SocketBas
 }
 
 void BaseSocketClient::OnMessageReceived(const ConnPtr& connection, SocketBase::MessageReceivedEventArgs& e) {
-  if (ZVMethodExtension::SocketLogOn()) ZVMethodExtension::DebugSocket(2, "client.OnMessageReceived", "");
+  SocketBase::DebugStep(2, "client.OnMessageReceived");
   int readlength = 0;
   std::optional<AsyncBinaryResponse> response;
   try {

@@ -44,15 +44,15 @@ class BaseSocketClient : public SocketBase::BaseHost {
   virtual void OnReceiveTimeout(const RequestPtr& request) {}
   virtual void OnSendFailed(const RequestPtr& request) { Send(request); }
 
-  std::atomic<int32_t> _requestSeqId{0};
   const std::shared_ptr<IProtocol> _protocol;
 
  private:
-  void ArmPendingSweep();
-  void ArmRequestSweep();
+  // Runs `sweep` 1000 ms from now on the timer's strand, then arms itself again.
+  void ArmSweep(asio::steady_timer& timer, void (BaseSocketClient::*sweep)());
   void SweepPending();
   void SweepRequests();
 
+  std::atomic<int32_t> _requestSeqId{0};
   int _millisecondsSendTimeout = 0;
   int _millisecondsReceiveTimeout = 0;
   std::mutex pendingLock_;  // guards _pendingQueue

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "net/DebugStep.h"
 #include "net/Trace.h"
-#include "scene/ZVMethodExtension.h"
 
 namespace Yorvu::Quorlin::SocketBase {
 
@@ -18,16 +18,6 @@ namespace {
 thread_local const DefaultConnection* tSendingOn = nullptr;
 
 const char* Bool(bool b) { return b ? "True" : "False"; }
-
-// The argument text is built only while the debug switch is on.
-template <class F>
-void Dbg(int step, std::string_view name, F&& arg) {
-  if (ZVMethodExtension::SocketLogOn()) ZVMethodExtension::DebugSocket(step, name, arg());
-}
-
-void Dbg(int step, std::string_view name) {
-  if (ZVMethodExtension::SocketLogOn()) ZVMethodExtension::DebugSocket(step, name, "");
-}
 
 bool WouldBlock(const asio::error_code& ec) {
   return ec == asio::error::would_block || ec == asio::error::try_again;
@@ -61,8 +51,8 @@ DefaultConnection::SendResult DefaultConnection::SendQueue::TrySend(const Packet
   for (;;) {
     if (ZVMethodExtension::SocketLogOn()) {
       std::string arg = std::string(Bool(_isClosed)) + " " + Bool(_isSending) + " " + std::to_string(_queue.size());
-      lock.unlock();
-      ZVMethodExtension::DebugSocket(4, "try send", arg);
+      lock.unlock();  // the log is not written under the queue's lock
+      DebugStep(4, "try send", arg);
       lock.lock();
     }
     if (_isClosed) return SendResult::Closed;
@@ -118,9 +108,14 @@ std::string DefaultConnection::SendQueue::ToString() const { return "SendQueue("
 
 namespace {
 
-DefaultConnection::Strand MakeStrand(asio::ip::tcp::socket* socket) {
+IHost* CheckedHost(const std::unique_ptr<asio::ip::tcp::socket>& socket, IHost* host) {
   if (!socket) throw ArgumentNullException("socket");
-  auto exec = socket->get_executor();
+  if (!host) throw ArgumentNullException("host");
+  return host;
+}
+
+DefaultConnection::Strand MakeStrand(asio::ip::tcp::socket& socket) {
+  auto exec = socket.get_executor();
   if (auto* s = exec.target<DefaultConnection::Strand>()) return *s;
   return asio::make_strand(exec);
 }
@@ -128,16 +123,16 @@ DefaultConnection::Strand MakeStrand(asio::ip::tcp::socket* socket) {
 }  // namespace
 
 DefaultConnection::DefaultConnection(int64_t connectionID, std::unique_ptr<asio::ip::tcp::socket> socket, IHost* host)
-    : _host(socket ? (host ? host : throw ArgumentNullException("host")) : nullptr),
-      _messageBufferSize(_host ? _host->MessageBufferSize() : 0),
+    : _host(CheckedHost(socket, host)),
+      _messageBufferSize(_host->MessageBufferSize()),
       _socket(std::move(socket)),
       _sendQueue(std::make_shared<SendQueue>()),
       _connectionID(connectionID),
-      strand_(MakeStrand(_socket.get())) {
+      strand_(MakeStrand(*_socket)) {
   try {
     _localEndPoint = _socket->local_endpoint();
     _remoteEndPoint = _socket->remote_endpoint();
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     Trace::Error("get socket endPoint error.", std::current_exception());
   }
   asio::error_code ec;
@@ -146,8 +141,6 @@ DefaultConnection::DefaultConnection(int64_t connectionID, std::unique_ptr<asio:
   _saeReceive = _host->GetSocketAsyncEventArgs();
   processCallback_ = [this](std::span<const uint8_t> segment, int readlength) { Process(segment, readlength); };
 }
-
-DefaultConnection::~DefaultConnection() = default;
 
 std::any DefaultConnection::UserData() const {
   std::lock_guard lock(userDataMu_);
@@ -179,7 +172,7 @@ void DefaultConnection::Guarded(F&& f) {
 
 void DefaultConnection::BeginSend(const PacketPtr& packet) {
   bool freed = freed_.load(std::memory_order_acquire);
-  Dbg(3, "default con", [&] {
+  DebugStep(3, "default con", [&] {
     return std::string(Bool(Active())) + " " + (freed ? "" : "SocketAsyncEventArgs") + " queue=" + _sendQueue->ToString();
   });
   if (Active() && !freed) {
@@ -209,7 +202,7 @@ void DefaultConnection::RaiseSendCallback(const PacketPtr& packet, SendCallbackS
 }
 
 void DefaultConnection::StartFailed(const PacketPtr& packet, const ExceptionPtr& ex) {
-  Dbg(8, "_socket  exception", [&] { return ExceptionText(ex); });
+  DebugStep(8, "_socket  exception", [&] { return ExceptionText(ex); });
   BeginDisconnect(ex);
   RaiseSendCallback(packet, SendCallbackStatus::Failed);
   Error(shared_from_this(), ex);
@@ -228,7 +221,7 @@ void DefaultConnection::SendPacketInternal(PacketPtr packet, bool newChunk) {
 
   for (;;) {
     if (newChunk) {
-      Dbg(6, "SendPacketInternal");
+      DebugStep(6, "SendPacketInternal");
       _currSendingPacket = packet;
     }
     enum { Wrote, Pending, Gone } outcome;
@@ -261,14 +254,14 @@ void DefaultConnection::SendPacketInternal(PacketPtr packet, bool newChunk) {
     }
     if (outcome == Gone) {
       StartFailed(packet, Disposed());
-      Dbg(7, "_socket.SendAsync", [&] { return std::string("True SocketAsyncEventArgs"); });
+      DebugStep(7, "_socket.SendAsync", "True SocketAsyncEventArgs");
       return;
     }
     if (outcome == Pending) {
-      if (newChunk) Dbg(7, "_socket.SendAsync", [&] { return std::string("True SocketAsyncEventArgs"); });
+      if (newChunk) DebugStep(7, "_socket.SendAsync", "True SocketAsyncEventArgs");
       return;
     }
-    if (newChunk) Dbg(7, "_socket.SendAsync", [&] { return std::string("False SocketAsyncEventArgs"); });
+    if (newChunk) DebugStep(7, "_socket.SendAsync", "False SocketAsyncEventArgs");
     switch (SendCompleted(written, ec, packet)) {
       case Step::Stop:
         return;
@@ -340,7 +333,7 @@ void DefaultConnection::BeginReceive() {
 // Starts receives one after the other while each completes at once; a would-block waits on the socket.
 void DefaultConnection::ReceiveInternal() {
   for (;;) {
-    Dbg(5, "connect.ReceiveInternal");
+    DebugStep(5, "connect.ReceiveInternal");
     if (freed_.load(std::memory_order_relaxed) || !Active()) return;
     if (!_socket || !_socket->is_open()) {
       ExceptionPtr ex = Disposed();
@@ -376,7 +369,7 @@ void DefaultConnection::OnReadable(const asio::error_code& ec) {
 }
 
 bool DefaultConnection::ReceiveCompleted(size_t transferred, const asio::error_code& ec) {
-  Dbg(4, "connect.ReceiveAsyncCompleted");
+  DebugStep(4, "connect.ReceiveAsyncCompleted");
   if (ec == asio::error::eof) {
     BeginDisconnect(nullptr);
     return false;
@@ -389,7 +382,7 @@ bool DefaultConnection::ReceiveCompleted(size_t transferred, const asio::error_c
     BeginDisconnect(nullptr);
     return false;
   }
-  if (hasStream_ && !_tsStream.empty()) {
+  if (!_tsStream.empty()) {
     _tsStream.insert(_tsStream.end(), _saeReceive->Buffer.begin(),
                      _saeReceive->Buffer.begin() + static_cast<ptrdiff_t>(transferred));
     return Present(std::span<const uint8_t>(_tsStream));
@@ -402,7 +395,7 @@ bool DefaultConnection::ReceiveCompleted(size_t transferred, const asio::error_c
 bool DefaultConnection::Present(std::span<const uint8_t> segment) {
   auto self = shared_from_this();
   for (;;) {
-    Dbg(3, "connect.OnMessageReceived");
+    DebugStep(3, "connect.OnMessageReceived");
     readlength_ = -1;
     MessageReceivedEventArgs e(segment, processCallback_);
     MessageReceived(self, e);
@@ -410,24 +403,20 @@ bool DefaultConnection::Present(std::span<const uint8_t> segment) {
     int readlength = readlength_;
     if (readlength < 0) return false;
     if (readlength == 0) {
-      if (!hasStream_) {
-        _tsStream.reserve(static_cast<size_t>(_messageBufferSize));
-        hasStream_ = true;
-      }
-      if (segment.data() == _tsStream.data()) {
-        _tsStream.resize(segment.size());
-      } else if (!_tsStream.empty() && segment.data() > _tsStream.data() &&
-                 segment.data() < _tsStream.data() + _tsStream.size()) {
-        // The rest lies inside the stream itself: move it to the front.
-        std::memmove(_tsStream.data(), segment.data(), segment.size());
+      const uint8_t* stream = _tsStream.data();
+      if (!_tsStream.empty() && segment.data() >= stream && segment.data() < stream + _tsStream.size()) {
+        // The rest lies inside the stream itself: keep it at the front.
+        if (segment.data() != stream) std::memmove(_tsStream.data(), segment.data(), segment.size());
         _tsStream.resize(segment.size());
       } else {
+        // The stream is made with the message buffer's capacity on first need, and reused emptied.
+        _tsStream.reserve(static_cast<size_t>(_messageBufferSize));
         _tsStream.assign(segment.begin(), segment.end());
       }
       return true;
     }
     if (static_cast<size_t>(readlength) == segment.size()) {
-      if (hasStream_) _tsStream.clear();
+      _tsStream.clear();
       return true;
     }
     segment = segment.subspan(static_cast<size_t>(readlength));
@@ -436,7 +425,7 @@ bool DefaultConnection::Present(std::span<const uint8_t> segment) {
 
 // The process step behind SetReadlength.
 void DefaultConnection::Process(std::span<const uint8_t> segment, int readlength) {
-  Dbg(6, "connect.MessageProcessCallback");
+  DebugStep(6, "connect.MessageProcessCallback");
   if (readlength < 0 || static_cast<size_t>(readlength) > segment.size())
     throw ArgumentOutOfRangeException("readlength", "readlength less than 0 or greater than payload.Count.");
   readlength_ = readlength;

@@ -52,7 +52,6 @@ class DefaultConnection : public IConnection, public std::enable_shared_from_thi
   // Null socket: ArgumentNullException("socket"); else null host: ArgumentNullException("host").
   // The socket's executor is used as is when it is already a strand, else a strand is made over it.
   DefaultConnection(int64_t connectionID, std::unique_ptr<asio::ip::tcp::socket> socket, IHost* host);
-  ~DefaultConnection() override;
 
   bool Active() const override { return _active.load(std::memory_order_acquire) == 1; }
   int64_t ConnectionID() const override { return _connectionID; }
@@ -66,7 +65,6 @@ class DefaultConnection : public IConnection, public std::enable_shared_from_thi
   void BeginDisconnect(const ExceptionPtr& ex) override;
   std::string ToString() const override;
 
-  const Strand& GetStrand() const { return strand_; }
   size_t QueuedCount() const { return _sendQueue->Count(); }
 
  protected:
@@ -110,9 +108,8 @@ class DefaultConnection : public IConnection, public std::enable_shared_from_thi
   PacketPtr _currSendingPacket;
   size_t sendOffset_ = 0;  // window of the current chunk in the send buffer
   size_t sendCount_ = 0;
-  SaeaPtr _saeReceive;           // strand only
+  SaeaPtr _saeReceive;             // strand only
   std::vector<uint8_t> _tsStream;  // reassembly stream; strand only
-  bool hasStream_ = false;         // _tsStream was made (on first need)
   std::atomic<int32_t> _isReceiving{0};
   const int64_t _connectionID;
   std::optional<EndPoint> _localEndPoint;

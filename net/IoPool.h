@@ -20,7 +20,6 @@ class IoPool {
   IoPool& operator=(const IoPool&) = delete;
 
   asio::any_io_executor Executor() { return io_.get_executor(); }
-  asio::io_context& Context() { return io_; }
 
   // Stops the context and joins the threads; idempotent. Not from one of its own threads.
   void Stop();

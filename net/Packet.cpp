@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
-#include <limits>
 
 #include "net/Errors.h"
 #include "platform/engine/Log.h"
@@ -153,8 +151,7 @@ bool Packet::Compress() {
   Bytes& s = Stream();
   try {
     uint32_t len = static_cast<uint32_t>(s.size());
-    Bytes raw = s;
-    Bytes gz = CompressGZip(raw);
+    Bytes gz = CompressGZip(s);
     s.clear();
     WriteUInt(len);
     s.insert(s.end(), gz.begin(), gz.end());
@@ -171,10 +168,9 @@ bool Packet::DeCompress() {
   uint32_t size = ReadUInt();
   if (p.size() < 4 || !Has(p.size() - 4))
     throw ArgumentOutOfRangeException("count", "compressed packet shorter than its header, or cursor not at 0");
-  Bytes copy(p.begin() + rpos, p.begin() + rpos + static_cast<ptrdiff_t>(p.size() - 4));
   try {
-    Bytes out = UnGZip(copy, static_cast<int32_t>(size));
-    Payload = std::move(out);
+    Payload = UnGZip(std::span<const uint8_t>(p).subspan(static_cast<size_t>(rpos), p.size() - 4),
+                     static_cast<int32_t>(size));
     rpos = 0;
     return true;
   } catch (const std::exception& e) {

@@ -2,7 +2,7 @@
 
 #include <asio/ip/address.hpp>
 
-#include "scene/ZVMethodExtension.h"
+#include "net/DebugStep.h"
 
 namespace Yorvu::Quorlin::Client {
 
@@ -37,9 +37,9 @@ std::vector<std::string> PooledSocketClient::GetAllNodeNames() { return _serverP
 void PooledSocketClient::Send(const RequestPtr& request) {
   if (!request->ConnKey) throw SocketBase::ArgumentNullException("key");
   ConnPtr connection = _serverPool->Acquire(*request->ConnKey);
-  if (ZVMethodExtension::SocketLogOn())
-    ZVMethodExtension::DebugSocket(2, "pooled socket send",
-                                   std::string("Yorvu.Quorlin.Client.Request ") + (connection ? connection->ToString() : ""));
+  SocketBase::DebugStep(2, "pooled socket send", [&] {
+    return std::string("Yorvu.Quorlin.Client.Request ") + (connection ? connection->ToString() : "");
+  });
   if (!connection) return;
   connection->BeginSend(request);
 }

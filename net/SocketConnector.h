@@ -31,7 +31,6 @@ class SocketConnector : public std::enable_shared_from_this<SocketConnector> {
 
   void Start();
   void Stop() { _isStop.store(true, std::memory_order_release); }
-  bool IsStopped() const { return _isStop.load(std::memory_order_acquire); }
 
   // Null host: ArgumentNullException("host"); null callback: "callback". The callback gets the new
   // connection (on its strand) or none: on the calling thread when the connect cannot start.

@@ -1,10 +1,12 @@
 #include "net/XXTEAHelp.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include "net/Errors.h"
 #include "platform/engine/Settings.h"
+#include "platform/engine/Utf8.h"
 
 namespace Yorvu::Quorlin::SocketBase {
 
@@ -28,18 +30,7 @@ KeyState& state() {
 // The key's characters as one byte each: ASCII as is, anything else '?' (one per UTF-16 unit).
 std::vector<uint8_t> AsciiBytes(const std::string& text) {
   std::vector<uint8_t> out;
-  for (size_t i = 0; i < text.size();) {
-    uint8_t b = static_cast<uint8_t>(text[i]);
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    out.push_back('?');
-    if (len == 4) out.push_back('?');
-    i += len;
-  }
+  for (char16_t unit : engine::Utf8ToUtf16(text)) out.push_back(unit < 0x80 ? static_cast<uint8_t>(unit) : '?');
   return out;
 }
 
@@ -120,12 +111,15 @@ std::optional<Bytes> DecryptWith(std::span<const uint8_t> data, uint32_t len, co
   return ToBytes(v, l);
 }
 
-std::array<uint32_t, 4> KeyFromBytes(std::span<const uint8_t> key, uint32_t key_len) {
-  std::array<uint8_t, 16> padded{};
-  for (size_t i = 0; i < 16 && i < key_len && i < key.size(); ++i) padded[i] = key[i];
+// The four key words of the first 16 key bytes, zero-padded.
+std::array<uint32_t, 4> KeyWords(std::span<const uint8_t> key) {
   std::array<uint32_t, 4> k{};
-  for (size_t i = 0; i < 16; ++i) k[i / 4] |= uint32_t(padded[i]) << (8 * (i % 4));
+  for (size_t i = 0; i < 16 && i < key.size(); ++i) k[i / 4] |= uint32_t(key[i]) << (8 * (i % 4));
   return k;
+}
+
+std::array<uint32_t, 4> KeyFromBytes(std::span<const uint8_t> key, uint32_t key_len) {
+  return KeyWords(key.first(std::min<size_t>(key_len, key.size())));
 }
 
 // The run-time default of the built-in key: 16 printable characters from a fixed arithmetic sequence.
@@ -149,8 +143,7 @@ void XXTEAHelp::initKeyBuffer(const std::string& key) {
   std::vector<uint8_t> ascii = AsciiBytes(chosen);
   // Checked before anything changes, so a short key leaves the previous one whole.
   if (ascii.size() < 16) throw ArgumentException("key shorter than 16 characters", "key");
-  std::array<uint32_t, 4> words{};
-  for (size_t i = 0; i < 16; ++i) words[i / 4] |= uint32_t(ascii[i]) << (8 * (i % 4));
+  std::array<uint32_t, 4> words = KeyWords(ascii);
   KeyState& s = state();
   std::lock_guard lock(s.mu);
   s.g_keyString = chosen;

@@ -1,11 +1,12 @@
 #include "sdk/AnalyticsBridge.h"
 
-#include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <variant>
 
 #include "platform/engine/Prefs.h"
 #include "platform/script/Runtime.h"
@@ -48,30 +49,6 @@ std::string OtherText(lua_State* L, int idx) {
   return buf;
 }
 
-// Never converts in place: lua_tolstring on a key would break lua_next.
-std::string KeyText(lua_State* L, int idx, script::Runtime* rt) {
-  switch (lua_type(L, idx)) {
-    case LUA_TSTRING: {
-      size_t n;
-      const char* s = lua_tolstring(L, idx, &n);
-      return std::string(s, n);
-    }
-    case LUA_TNUMBER:
-      return NumberText(lua_tonumber(L, idx));
-    case LUA_TBOOLEAN:
-      return lua_toboolean(L, idx) ? "true" : "false";
-    default:
-      if (lua_type(L, idx) == script::kTypeCdata && rt) {
-        auto kind = rt->CdataKind(L, idx);
-        uint64_t v;
-        std::memcpy(&v, lua_topointer(L, idx), sizeof v);
-        if (kind == script::Runtime::Cdata::Int64) return std::to_string(static_cast<int64_t>(v));
-        if (kind == script::Runtime::Cdata::UInt64) return std::to_string(v);
-      }
-      return OtherText(L, idx);
-  }
-}
-
 analytics::Value ValueOf(lua_State* L, int idx, script::Runtime* rt) {
   switch (lua_type(L, idx)) {
     case LUA_TBOOLEAN:
@@ -102,6 +79,21 @@ analytics::Value ValueOf(lua_State* L, int idx, script::Runtime* rt) {
   }
 }
 
+// A table key as property text, from the value ValueOf reads (so 64-bit integers keep every digit).
+// Never converts the key in place: lua_tolstring on a number key would break lua_next.
+std::string KeyText(lua_State* L, int idx, script::Runtime* rt) {
+  struct Text {
+    std::string operator()(std::monostate) const { return {}; }
+    std::string operator()(bool b) const { return b ? "true" : "false"; }
+    std::string operator()(int64_t i) const { return std::to_string(i); }
+    std::string operator()(double d) const { return NumberText(d); }
+    std::string operator()(std::string s) const { return s; }
+  };
+  return std::visit(Text{}, ValueOf(L, idx, rt));
+}
+
+const AnalyticsBridge::Properties kNoProperties;
+
 }  // namespace
 
 void AnalyticsBridge::InitReport(std::string_view taEnable, std::string_view serverUrl, std::string_view appId) {
@@ -121,8 +113,7 @@ void AnalyticsBridge::TrackEvent(std::string_view eventName, Properties* propert
   if (!EnableReport) return;
   if (checkFirst && !properties) throw std::invalid_argument("properties");
   if (checkFirst) (*properties)[std::string(kIsFirst)] = Prefs::GetString(eventName, "true");
-  static const Properties kNone;
-  Sdk::Current().Track(eventName, properties ? *properties : kNone);
+  Sdk::Current().Track(eventName, properties ? *properties : kNoProperties);
   if (checkFirst) Prefs::SetString(eventName, "false");
 }
 
@@ -176,8 +167,7 @@ void AnalyticsBridge::Logout() {
 
 void AnalyticsBridge::UserSetEvent(const Properties* properties) {
   if (!EnableReport) return;
-  static const Properties kNone;
-  Sdk::Current().UserSet(properties ? *properties : kNone);
+  Sdk::Current().UserSet(properties ? *properties : kNoProperties);
 }
 
 void AnalyticsBridge::Reset() {

@@ -1,8 +1,8 @@
 #include "sdk/EngineModule.h"
 
 #include <array>
-#include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "host/ScriptCallbacks.h"
 #include "platform/engine/Application.h"

@@ -22,8 +22,8 @@ using Velmora::Serialization::SegmentSaveState;
 
 template <>
 struct Conv<ByteArray> {
-  static void Push(lua_State* L, Runtime*, const ByteArray& v) {
-    lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), static_cast<size_t>(v.size()));
+  static void Push(lua_State* L, Runtime* rt, const ByteArray& v) {
+    Conv<std::span<const uint8_t>>::Push(L, rt, v.span());
   }
 };
 
@@ -111,7 +111,6 @@ Buf newReleaser(int32_t capacity, std::function<void(ByteBuf*)> releaser) {
 Buf newRange(script::ByteView bytes, int32_t readIndex, int32_t writeIndex) {
   return std::make_shared<ByteBuf>(arrayOf(bytes, "bytes"), readIndex, writeIndex);
 }
-Buf wrap(script::ByteView bytes) { return newBytes(bytes); }
 Buf clone(ByteBuf& b) { return std::make_shared<ByteBuf>(b.Clone()); }
 Buf fromString(std::optional<std::string_view> value) {
   if (!value) throw std::invalid_argument("value must not be nil");
@@ -168,7 +167,7 @@ constexpr Sig ByteBuf::* pick(Sig ByteBuf::* f) {
 void RegisterByteBuf(script::State& s) {
   script::Class<ByteBuf>(s, "Velmora.Serialization", "ByteBuf")
       .New<&newEmpty, &newCapacity, &newBytes, &newReleaser, &newRange>()
-      .Func<&wrap>("Wrap")
+      .Func<&newBytes>("Wrap")
       .Method<&replace, &replaceRange>("Replace")
       .Func<&ByteBuf::AddWriteIndex>("AddWriteIndex")
       .Func<&ByteBuf::AddReadIndex>("AddReadIndex")

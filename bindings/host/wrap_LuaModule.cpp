@@ -10,7 +10,6 @@ using host::LuaModule;
 namespace {
 
 void deleteFile(const std::string& path) { LuaModule::DeleteFile(path, false); }
-void deleteFileOrDir(const std::string& path, bool isDir) { LuaModule::DeleteFile(path, isDir); }
 
 std::shared_ptr<script::ScriptRoutine> loadTextFile(std::string path, std::function<void(const std::string&)> fn) {
   return script::ScriptRoutine::Wrap(LuaModule::LoadTextFile(std::move(path), std::move(fn)));
@@ -28,7 +27,7 @@ void RegisterLuaModule(script::State& s) {
       .Func<&LuaModule::UnpackUseZipFile>("UnpackUseZipFile")
       .Func<&LuaModule::GetInstance>("GetInstance")
       .Func<&LuaModule::CreateDirectory>("CreateDirectory")
-      .Func<&deleteFile, &deleteFileOrDir>("DeleteFile")
+      .Func<&deleteFile, &LuaModule::DeleteFile>("DeleteFile")
       .Func<&loadTextFile>("LoadTextFile")
       .Func<&LuaModule::SetOnConnect>("SetOnConnect")
       .Func<&LuaModule::SetOnDisconnect>("SetOnDisconnect")

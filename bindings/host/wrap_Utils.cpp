@@ -10,15 +10,13 @@ namespace {
 
 std::shared_ptr<Utils> make() { return std::make_shared<Utils>(); }
 
-std::string encode(std::string_view data) { return Utils::Encode(data); }
+// nil in, nil out.
 std::optional<std::string> decode(std::optional<std::string_view> data) {
   return data ? Utils::Decode(*data) : std::nullopt;
 }
 std::optional<std::string> decodeCSV(std::optional<std::string_view> data) {
   return data ? Utils::DecodeCSV(*data) : std::nullopt;
 }
-std::string base64Encode(std::string_view str) { return Utils::Base64Encode(str); }
-std::string base64Decode(std::string_view encoded) { return Utils::Base64Decode(encoded); }
 
 std::string_view needBytes(const script::ByteView& v) {
   if (v.null) throw std::invalid_argument("encryptedData is nil");
@@ -39,11 +37,11 @@ void RegisterUtils(script::State& s) {
       // Listed twice so that any argument count gets the overload error "invalid arguments to ctor
       // method: Utils.New" rather than the count error of a single signature.
       .New<&make, &make>()
-      .Func<&encode>("Encode")
+      .Func<&Utils::Encode>("Encode")
       .Func<&decodeCSV>("DecodeCSV")
       .Func<&decode>("Decode")
-      .Func<&base64Encode>("Base64Encode")
-      .Func<&base64Decode>("Base64Decode")
+      .Func<&Utils::Base64Encode>("Base64Encode")
+      .Func<&Utils::Base64Decode>("Base64Decode")
       .Func<&decodeXORBytes>("DecodeXORBytes")
       .Func<&decodeXOR>("DecodeXOR")
       .StaticProp<&isScriptCode>("isScriptCode");

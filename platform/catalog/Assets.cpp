@@ -3,6 +3,7 @@
 #include <nettle/base64.h>
 
 #include <array>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -24,13 +25,16 @@ const json& Field(const json& rec, const char* name, json::value_t type, const s
   return *it;
 }
 
-int64_t IntField(const json& rec, const char* name, const std::string& where, int64_t min) {
+// An integer member within [min, max]; the default max keeps it within an int, so that the callers' casts
+// never wrap a huge value into a small one.
+int64_t IntField(const json& rec, const char* name, const std::string& where, int64_t min,
+                 int64_t max = std::numeric_limits<int>::max()) {
   int64_t v = Field(rec, name, json::value_t::number_integer, where).get<int64_t>();
-  if (v < min) throw FormatError(where + ": \"" + name + "\" out of range");
+  if (v < min || v > max) throw FormatError(where + ": \"" + name + "\" out of range");
   return v;
 }
 
-// Bytes from "base64" (or "text" when the type allows plain text); "" when neither is there.
+// The Base64 bytes of member `name`; "" when it is not there.
 std::string Payload(const json& rec, const char* name, const std::string& where) {
   auto it = rec.find(name);
   if (it == rec.end()) return {};
@@ -165,7 +169,7 @@ AudioClip::AudioClip(std::string name, json record) : Asset(name, kType, std::mo
   const json& r = this->record();
   frequency_ = static_cast<int>(IntField(r, "frequency", where, 1));
   channels_ = static_cast<int>(IntField(r, "channels", where, 1));
-  samples_ = IntField(r, "samples", where, 0);
+  samples_ = IntField(r, "samples", where, 0, std::numeric_limits<int64_t>::max());
   data_ = Payload(r, "data", where);
 }
 

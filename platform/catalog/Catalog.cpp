@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -113,8 +114,8 @@ std::shared_ptr<ResourceLocator> ParseContentCatalog(const std::string& bytes, c
   const std::string what = "content catalog " + id;
   json j = ParseJson(bytes, what);
   CheckHeader(j, "zvcatalog", what);
-  auto locator =
-      std::make_shared<ResourceLocator>(Str(j, "locatorId", what, false).empty() ? id : Str(j, "locatorId", what));
+  const std::string locatorId = Str(j, "locatorId", what, false);
+  auto locator = std::make_shared<ResourceLocator>(locatorId.empty() ? id : locatorId);
 
   struct BundleDecl {
     std::shared_ptr<ResourceLocation> loc;
@@ -142,9 +143,8 @@ std::shared_ptr<ResourceLocator> ParseContentCatalog(const std::string& bytes, c
     std::vector<LocationPtr> out;
     std::unordered_set<std::string> seen;
     std::vector<std::string> todo{first};
-    while (!todo.empty()) {
-      std::string name = todo.front();
-      todo.erase(todo.begin());
+    for (size_t next = 0; next < todo.size(); ++next) {
+      const std::string name = todo[next];  // a copy: todo grows below
       if (!seen.insert(name).second) continue;
       auto it = bundles.find(name);
       if (it == bundles.end()) throw FormatError(what + ": unknown bundle " + name);

@@ -22,8 +22,6 @@ namespace catalog {
 
 namespace {
 
-bool StartsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
-
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
@@ -31,6 +29,31 @@ std::string ReadFileBytes(const std::string& path) {
   ss << in.rdbuf();
   if (in.bad()) throw std::runtime_error("cannot read " + path);
   return ss.str();
+}
+
+// An entry of a zip archive; throws std::runtime_error.
+std::string ReadZipEntry(const std::string& archive, const std::string& entry) {
+  int err = 0;
+  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
+  if (!za) throw std::runtime_error("cannot open package " + archive + ": " + engine::ZipErrorText(err));
+  std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, [](zip_t* z) { zip_discard(z); });
+  zip_int64_t index = zip_name_locate(za, entry.c_str(), ZIP_FL_ENC_RAW);
+  if (index < 0) throw std::runtime_error("no entry " + entry + " in package " + archive);
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(za, static_cast<zip_uint64_t>(index), 0),
+                                                      &zip_fclose);
+  if (!f) throw std::runtime_error("cannot read " + entry + " in package " + archive + ": " + zip_strerror(za));
+  std::string out;
+  char buf[65536];
+  while (true) {
+    zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
+    if (n < 0)
+      throw std::runtime_error("cannot read " + entry + " in package " + archive + ": " + zip_file_strerror(f.get()));
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  // A checksum mismatch is reported when the entry is closed.
+  if (zip_fclose(f.release()) != 0) throw std::runtime_error("damaged entry " + entry + " in package " + archive);
+  return out;
 }
 
 // Fetch workers: one thread per request, joined when finished or cancelled.
@@ -125,32 +148,8 @@ Content Fetch(const std::string& url) {
 
 }  // namespace
 
-std::string ReadZipEntry(const std::string& archive, const std::string& entry) {
-  int err = 0;
-  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
-  if (!za) throw std::runtime_error("cannot open package " + archive + ": " + engine::ZipErrorText(err));
-  std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, [](zip_t* z) { zip_discard(z); });
-  zip_int64_t index = zip_name_locate(za, entry.c_str(), ZIP_FL_ENC_RAW);
-  if (index < 0) throw std::runtime_error("no entry " + entry + " in package " + archive);
-  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(za, static_cast<zip_uint64_t>(index), 0),
-                                                      &zip_fclose);
-  if (!f) throw std::runtime_error("cannot read " + entry + " in package " + archive + ": " + zip_strerror(za));
-  std::string out;
-  char buf[65536];
-  while (true) {
-    zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
-    if (n < 0)
-      throw std::runtime_error("cannot read " + entry + " in package " + archive + ": " + zip_file_strerror(f.get()));
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  // A checksum mismatch is reported when the entry is closed.
-  if (zip_fclose(f.release()) != 0) throw std::runtime_error("damaged entry " + entry + " in package " + archive);
-  return out;
-}
-
 void ReadContent(const std::string& id, std::function<void(Content)> done) {
-  if (StartsWith(id, "http://") || StartsWith(id, "https://")) {
+  if (id.starts_with("http://") || id.starts_with("https://")) {
     Fetches& f = fetches();
     f.JoinFinished();
     const uint64_t generation = f.generation.load();
@@ -174,12 +173,12 @@ void ReadContent(const std::string& id, std::function<void(Content)> done) {
   }
   Content c;
   try {
-    if (StartsWith(id, "jar:file://")) {
+    if (id.starts_with("jar:file://")) {
       const std::string rest = id.substr(std::strlen("jar:file://"));
       const size_t bang = rest.find("!/");
       if (bang == std::string::npos) throw std::runtime_error("bad package path " + id);
       c.bytes = ReadZipEntry(rest.substr(0, bang), rest.substr(bang + 2));
-    } else if (StartsWith(id, "file://")) {
+    } else if (id.starts_with("file://")) {
       c.bytes = ReadFileBytes(id.substr(std::strlen("file://")));
     } else {
       c.bytes = ReadFileBytes(id);

@@ -19,7 +19,4 @@ void ReadContent(const std::string& id, std::function<void(Content)> done);
 // Cancels running fetches and waits for their threads; their callbacks never run.
 void CancelFetches();
 
-// Reads an entry of a zip archive; throws std::runtime_error.
-std::string ReadZipEntry(const std::string& archive, const std::string& entry);
-
 }  // namespace catalog

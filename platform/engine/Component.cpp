@@ -1,6 +1,5 @@
 #include "platform/engine/Component.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/engine/Lifecycle.h"

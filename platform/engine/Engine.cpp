@@ -47,6 +47,13 @@ void ForEachScript(const std::vector<Ref<ScriptComponent>>& list, F&& f) {
     if (ScriptComponent* s = ref.Get()) f(s);
 }
 
+// A per-frame call (`what` names it in failure logs) to every started, enabled-and-active receiver.
+void CallStarted(const std::vector<Ref<ScriptComponent>>& list, const char* what, void (ScriptComponent::*call)()) {
+  ForEachScript(list, [what, call](ScriptComponent* s) {
+    if (Lifecycle::started(s) && s->isActiveAndEnabled()) Lifecycle::Call(s, what, [s, call] { (s->*call)(); });
+  });
+}
+
 }  // namespace
 
 Engine::Engine(Clock realtime) : clock_(realtime ? std::move(realtime) : Clock(SteadySeconds)) {
@@ -54,18 +61,16 @@ Engine::Engine(Clock realtime) : clock_(realtime ? std::move(realtime) : Clock(S
   fixed_delta_ = Time::kDefaultFixedDeltaTime;
   scene_ = std::make_unique<Scene>();
   start_real_ = last_real_ = clock_();
-  g_current = this;
-  {
-    PostBox& box = postbox();
-    std::lock_guard lock(box.mu);
-    box.open = true;
-    box.actions.clear();
-  }
   std::filesystem::path data = Application::persistentDataPath();
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
   if (ec) Log::Error("cannot create the data folder " + data.string() + ": " + ec.message());
   Prefs::Load(data / Settings::GetString("engine.prefs_file", "prefs.dat"));
+  // Registered last, so that a constructor that throws leaves no dangling current engine.
+  g_current = this;
+  PostBox& box = postbox();
+  std::lock_guard lock(box.mu);
+  box.open = true;
 }
 
 Engine::~Engine() {
@@ -134,18 +139,11 @@ void Engine::RunFrame(double unscaledDeltaTime) {
     }
   }
   StartPending();
-  ForEachScript(scene_->scripts_, [](ScriptComponent* s) {
-    if (Lifecycle::started(s) && s->isActiveAndEnabled()) Lifecycle::Call(s, "Update", [s] { s->Update(); });
-  });
+  CallStarted(scene_->scripts_, "Update", &ScriptComponent::Update);
   ResumeRoutines(RoutineWait::Kind::Frames);
-  ForEachScript(scene_->scripts_, [](ScriptComponent* s) {
-    if (Lifecycle::started(s) && s->isActiveAndEnabled())
-      Lifecycle::Call(s, "LateUpdate", [s] { s->LateUpdate(); });
-  });
+  CallStarted(scene_->scripts_, "LateUpdate", &ScriptComponent::LateUpdate);
   gui_labels_.clear();
-  ForEachScript(scene_->scripts_, [](ScriptComponent* s) {
-    if (Lifecycle::started(s) && s->isActiveAndEnabled()) Lifecycle::Call(s, "OnGUI", [s] { s->OnGUI(); });
-  });
+  CallStarted(scene_->scripts_, "OnGUI", &ScriptComponent::OnGUI);
   EndFrame();
 }
 
@@ -170,10 +168,7 @@ void Engine::StartPending() {
 
 void Engine::FixedStep() {
   in_fixed_step_ = true;
-  ForEachScript(scene_->scripts_, [](ScriptComponent* s) {
-    if (Lifecycle::started(s) && s->isActiveAndEnabled())
-      Lifecycle::Call(s, "FixedUpdate", [s] { s->FixedUpdate(); });
-  });
+  CallStarted(scene_->scripts_, "FixedUpdate", &ScriptComponent::FixedUpdate);
   StepPhysics();
   ResumeRoutines(RoutineWait::Kind::FixedStep);
   in_fixed_step_ = false;

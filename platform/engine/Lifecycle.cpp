@@ -1,6 +1,7 @@
 #include "platform/engine/Lifecycle.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/engine/Log.h"
 
@@ -131,17 +132,11 @@ void Lifecycle::DestroyObject(GameObject* go) {
     if (Component* c = ref.Get()) c->MarkDestroyed();
   for (auto& ref : refs)
     if (GameObject* o = ref.Get()) o->MarkDestroyed();
-  std::vector<std::unique_ptr<GameObject>> doomed;
+  // Out of the scene's list first, so that their destructors see a consistent scene.
   auto& all = scene->objects_;
-  for (auto it = all.begin(); it != all.end();) {
-    if (!(*it)->IsAlive()) {
-      doomed.push_back(std::move(*it));
-      it = all.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  doomed.clear();
+  auto dead = std::stable_partition(all.begin(), all.end(), [](auto& o) { return o->IsAlive(); });
+  std::vector<std::unique_ptr<GameObject>> doomed(std::make_move_iterator(dead), std::make_move_iterator(all.end()));
+  all.erase(dead, all.end());
 }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "platform/engine/Math.h"
 
-#include <algorithm>
 #include <numbers>
 
 namespace engine {
@@ -8,7 +7,7 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 float WrapDegrees(float d) {
   d = std::fmod(d, 360.0f);
@@ -48,8 +47,7 @@ Vector3 Quaternion::eulerAngles() const {
     ay = std::atan2(-r20, r00);
     az = 0;
   }
-  constexpr double kDeg = 180.0 / std::numbers::pi;
-  return {WrapDegrees(float(ax * kDeg)), WrapDegrees(float(ay * kDeg)), WrapDegrees(float(az * kDeg))};
+  return {WrapDegrees(float(ax * kRadToDeg)), WrapDegrees(float(ay * kRadToDeg)), WrapDegrees(float(az * kRadToDeg))};
 }
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {

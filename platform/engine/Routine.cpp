@@ -131,32 +131,20 @@ Routine Routine::promise_type::get_return_object() {
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
-  RoutineWait rw;
-  rw.kind = RoutineWait::Kind::Seconds;
-  rw.until = w.seconds;
-  return {state, std::move(rw)};
+  return {state, {.kind = RoutineWait::Kind::Seconds, .until = w.seconds}};
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
-  RoutineWait rw;
-  rw.kind = RoutineWait::Kind::Realtime;
-  rw.until = w.seconds;
-  return {state, std::move(rw)};
+  return {state, {.kind = RoutineWait::Kind::Realtime, .until = w.seconds}};
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitFrames w) {
-  RoutineWait rw;
-  if (w.frames > 0) {
-    rw.kind = RoutineWait::Kind::Frames;
-    rw.frame = w.frames;
-  }
-  return {state, std::move(rw)};
+  if (w.frames <= 0) return {state, {}};  // no wait
+  return {state, {.kind = RoutineWait::Kind::Frames, .frame = w.frames}};
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForFixedStep) {
-  RoutineWait rw;
-  rw.kind = RoutineWait::Kind::FixedStep;
-  return {state, std::move(rw)};
+  return {state, {.kind = RoutineWait::Kind::FixedStep}};
 }
 
 bool Routine::promise_type::RoutineAwaiter::await_ready() { return other.IsDone(); }

@@ -79,7 +79,7 @@ struct RoutineWait {
   int64_t frame = 0;    // Frames: the frame count to reach
   double until = 0;     // Seconds / Realtime: the time to reach
   int64_t after_frame = 0;  // Seconds / Realtime: never resume in this frame or before
-  std::shared_ptr<Routine::State> other;  // Other: the routine awaited
+  std::shared_ptr<Routine::State> other = nullptr;  // Other: the routine awaited
 };
 
 struct Routine::State {
@@ -96,7 +96,8 @@ struct Routine::State {
   ~State();
 };
 
-// Starts and resumes routines; the engine owns one. Internal to the engine apart from its awaiters.
+// Starts and resumes routines; the routines themselves are in the running engine's list. Internal to the
+// engine apart from its awaiters.
 class RoutineRunner {
  public:
   // Starts `routine` for `owner` (may be null) and runs it to its first wait. Throws std::logic_error when

@@ -1,7 +1,5 @@
 #include "platform/engine/Transform.h"
 
-#include <algorithm>
-
 #include "platform/engine/Lifecycle.h"
 #include "platform/engine/Log.h"
 

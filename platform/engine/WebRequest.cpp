@@ -4,11 +4,14 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/ZipError.h"
@@ -44,13 +47,13 @@ namespace {
 
 constexpr size_t kChunk = 64 * 1024;
 constexpr const char* kAborted = "Request aborted";
+constexpr std::string_view kPackageScheme = "jar:file://";
+constexpr std::string_view kFileScheme = "file://";
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
-
-bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 std::string PercentDecode(std::string_view s) {
   auto hex = [](char c) -> int {
@@ -161,7 +164,7 @@ size_t OnHeader(char* p, size_t size, size_t n, void* user) {
   std::string line(p, size * n);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   std::lock_guard lock(sh->mu);
-  if (StartsWith(line, "HTTP/")) {  // a new reply (after a redirect or a 100 Continue) starts over
+  if (line.starts_with("HTTP/")) {  // a new reply (after a redirect or a 100 Continue) starts over
     sh->status_line = line;
     sh->headers.clear();
   } else if (size_t colon = line.find(':'); colon != std::string::npos) {
@@ -224,15 +227,15 @@ void RunHttp(const std::string& uri, bool head, const std::map<std::string, std:
 void Run(const std::string& method, const std::string& uri, const std::map<std::string, std::string>& headers,
          int timeout_s, WebRequest::Shared& sh) {
   const bool head = method == "HEAD";
-  if (StartsWith(uri, "http://") || StartsWith(uri, "https://")) return RunHttp(uri, head, headers, timeout_s, sh);
-  if (StartsWith(uri, "jar:file://")) {
-    std::string rest = uri.substr(std::strlen("jar:file://"));
+  if (uri.starts_with("http://") || uri.starts_with("https://")) return RunHttp(uri, head, headers, timeout_s, sh);
+  if (uri.starts_with(kPackageScheme)) {
+    std::string_view rest = std::string_view(uri).substr(kPackageScheme.size());
     size_t bang = rest.find("!/");
-    if (bang == std::string::npos) return sh.Finish(WebRequest::Result::ConnectionError, "bad package URI " + uri);
+    if (bang == std::string_view::npos) return sh.Finish(WebRequest::Result::ConnectionError, "bad package URI " + uri);
     return ReadZipEntry(PercentDecode(rest.substr(0, bang)), PercentDecode(rest.substr(bang + 2)), head, sh);
   }
-  if (StartsWith(uri, "file://")) {
-    std::string path = PercentDecode(uri.substr(std::strlen("file://")));
+  if (uri.starts_with(kFileScheme)) {
+    std::string path = PercentDecode(std::string_view(uri).substr(kFileScheme.size()));
     if (path.empty() || path[0] != '/') return sh.Finish(WebRequest::Result::ConnectionError, "bad file URI " + uri);
     return ReadFile(path, head, sh);
   }

@@ -14,11 +14,9 @@
 // runs on a thread of its own. Dropping the last handle aborts a running transfer and waits for it.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 

@@ -76,14 +76,28 @@ bool Failed(JNIEnv* env, F&& what) {
   return true;
 }
 
-// Wraps a local reference as a global one held by an Object; none (logged) when the VM has no room.
-std::optional<Object> Hold(JavaVM* vm, JNIEnv* env, jobject local, std::string_view sig) {
+// The text of a Java string, read as UTF-16 code units; none when reading raised (the exception is left
+// pending for the caller).
+std::optional<std::string> ReadString(JNIEnv* env, jstring s) {
+  jsize len = env->GetStringLength(s);
+  if (env->ExceptionCheck()) return std::nullopt;
+  std::u16string units(static_cast<size_t>(len), u'\0');
+  env->GetStringRegion(s, 0, len, reinterpret_cast<jchar*>(units.data()));
+  if (env->ExceptionCheck()) return std::nullopt;
+  return engine::Utf16ToUtf8(units);
+}
+
+// A reference result of kind String or Object: a string as its text, another object held by a global
+// reference, Java null as no value. None (logged) when the VM has no room for the global reference.
+std::optional<Value> FromReference(JavaVM* vm, JNIEnv* env, jobject local, Kind kind, std::string_view sig) {
+  if (!local) return Value{};
+  if (kind == Kind::String) return Value{FromJava(env, static_cast<jstring>(local)).value_or(std::string())};
   jobject global = env->NewGlobalRef(local);
   if (!global) {
     Log::Error("JNI: out of global references for a result of " + std::string(sig));
     return std::nullopt;
   }
-  return Object(std::make_shared<JniObject>(vm, global, DeclaredClass(sig)));
+  return Value{Object(std::make_shared<JniObject>(vm, global, DeclaredClass(sig)))};
 }
 
 class LocalFrame {
@@ -139,13 +153,10 @@ std::optional<std::string> TakeException(JNIEnv* env) {
     if (env->ExceptionCheck()) {
       env->ExceptionClear();
     } else if (s) {
-      jsize len = env->GetStringLength(s);
-      std::u16string units(static_cast<size_t>(len), u'\0');
-      env->GetStringRegion(s, 0, len, reinterpret_cast<jchar*>(units.data()));
-      if (env->ExceptionCheck())
-        env->ExceptionClear();
+      if (auto t = ReadString(env, s))
+        text = std::move(*t);
       else
-        text = engine::Utf16ToUtf8(units);
+        env->ExceptionClear();
     }
   }
   env->PopLocalFrame(nullptr);
@@ -164,12 +175,9 @@ jstring ToJava(JNIEnv* env, std::string_view text) {
 
 std::optional<std::string> FromJava(JNIEnv* env, jstring text) {
   if (!text) return std::nullopt;
-  jsize len = env->GetStringLength(text);
-  if (Failed(env, [&] { return "cannot read a Java string"; })) return std::string();
-  std::u16string units(static_cast<size_t>(len), u'\0');
-  env->GetStringRegion(text, 0, len, reinterpret_cast<jchar*>(units.data()));
-  if (Failed(env, [&] { return "cannot read a Java string"; })) return std::string();
-  return engine::Utf16ToUtf8(units);
+  if (auto s = ReadString(env, text)) return s;
+  Failed(env, [&] { return "cannot read a Java string"; });
+  return std::string();
 }
 
 JniBridge::JniBridge(JavaVM* vm, Options options) : vm_(vm), options_(std::move(options)) {
@@ -243,14 +251,9 @@ Result JniBridge::Dispatch(const Invocation& call) {
         break;
       case Kind::String:
       case Kind::Object: {
-        jobject o = env->GetStaticObjectField(cls, id);
-        if (o && call.ret == Kind::String) {
-          r.value = FromJava(env, static_cast<jstring>(o)).value_or(std::string());
-        } else if (o) {
-          auto held = Hold(vm_, env, o, sig);
-          if (!held) return {};
-          r.value = std::move(*held);
-        }
+        auto v = FromReference(vm_, env, env->GetStaticObjectField(cls, id), call.ret, sig);
+        if (!v) return {};
+        r.value = std::move(*v);
         break;
       }
       default:
@@ -330,12 +333,10 @@ Result JniBridge::Dispatch(const Invocation& call) {
       return {};
   }
   if (Failed(env, [&] { return call.Describe() + " threw"; })) return {};
-  if (obj && call.ret == Kind::String) {
-    value = FromJava(env, static_cast<jstring>(obj)).value_or(std::string());
-  } else if (obj) {
-    auto held = Hold(vm_, env, obj, sig);
-    if (!held) return {};
-    value = std::move(*held);
+  if (call.ret == Kind::String || call.ret == Kind::Object) {
+    auto v = FromReference(vm_, env, obj, call.ret, sig);
+    if (!v) return {};
+    value = std::move(*v);
   }
   return Result{true, std::move(value)};
 }

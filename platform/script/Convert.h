@@ -373,9 +373,6 @@ struct Conv<std::function<R(A...)>> {
 // ---- objects
 
 template <class T>
-constexpr bool kIsObject = std::is_class_v<T>;
-
-template <class T>
 struct ObjectConv {
   static bool Is(lua_State* L, int i, Runtime*) {
     int t = lua_type(L, i);
@@ -399,7 +396,7 @@ struct ObjectConv {
 };
 
 template <class T>
-struct Conv<T*, std::enable_if_t<kIsObject<T>>> {
+struct Conv<T*, std::enable_if_t<std::is_class_v<T>>> {
   using U = std::remove_const_t<T>;
   static bool Is(lua_State* L, int i, Runtime* rt) { return ObjectConv<U>::Is(L, i, rt); }
   static T* Get(lua_State* L, int i, const MemberInfo* m) { return ObjectConv<U>::Get(L, i, m); }

@@ -1,5 +1,7 @@
 #include "platform/script/Looper.h"
 
+#include <utility>
+
 #include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 #include "platform/script/Convert.h"
@@ -22,20 +24,16 @@ void Looper::Unbind() {
 
 void Looper::Start() {
   if (!state_ || state_->disposed()) return;
-  for (const char* name : {"UpdateBeat", "LateUpdateBeat", "FixedUpdateBeat"}) {
+  const std::pair<const char*, Function Looper::*> beats[] = {
+      {"UpdateBeat", &Looper::update_}, {"LateUpdateBeat", &Looper::late_}, {"FixedUpdateBeat", &Looper::fixed_}};
+  for (auto [name, slot] : beats) {
     Ref beat = state_->Global(name);
     if (beat.Type() != LUA_TTABLE) {
       Unbind();
       engine::Object::Destroy(this);
       throw Error(std::string("the looper needs the global table ") + name + "; it stops");
     }
-    Function f(beat);
-    if (name[0] == 'U')
-      update_ = f;
-    else if (name[0] == 'L')
-      late_ = f;
-    else
-      fixed_ = f;
+    this->*slot = Function(beat);
   }
   running_ = true;
 }

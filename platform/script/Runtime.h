@@ -36,7 +36,6 @@ struct TypeInfo {
   engine::Object* (*asObject)(void*) = nullptr;  // engine objects only
   std::vector<Derived> derived;
   bool engineObject = false;
-  bool polymorphic = false;
   int id = 0;  // dense index into each runtime's class slots
 };
 
@@ -50,7 +49,6 @@ TypeInfo& TypeOf() {
     t.engineObject = std::is_base_of_v<engine::Object, T>;
     if constexpr (std::is_base_of_v<engine::Object, T>)
       t.asObject = [](void* p) -> engine::Object* { return static_cast<T*>(p); };
-    t.polymorphic = std::is_polymorphic_v<T>;
     t.id = NextTypeId();
     return t;
   }();
@@ -254,51 +252,51 @@ void Runtime::Resolve(T* p, const TypeInfo*& type, void*& ptr) {
   }
 }
 
+// The identity of an object in the cache: its most-derived address, whatever base it was pushed as.
+template <class T>
+void* IdentityOf(T* p) {
+  if constexpr (std::is_polymorphic_v<T>)
+    return dynamic_cast<void*>(p);
+  else
+    return p;
+}
+
 template <class T>
 void Runtime::PushObject(lua_State* L, T* p) {
+  if constexpr (!std::is_base_of_v<engine::Object, T>)
+    static_assert(requires { p->shared_from_this(); },
+                  "host objects pushed by pointer must derive from std::enable_shared_from_this");
   if (p == nullptr) {
     lua_pushnil(L);
     return;
   }
-  const TypeInfo* type;
-  void* ptr;
   if constexpr (std::is_base_of_v<engine::Object, T>) {
     if (!p->IsAlive()) {
       lua_pushnil(L);
       return;
     }
+    const TypeInfo* type;
+    void* ptr;
     Resolve(p, type, ptr);
-    PushBox(L, type, ptr, dynamic_cast<void*>(p), p->LifeToken().get(), p->LifeToken());
+    PushBox(L, type, ptr, IdentityOf(p), p->LifeToken().get(), p->LifeToken());
   } else {
-    Resolve(p, type, ptr);
-    void* key;
-    if constexpr (std::is_polymorphic_v<T>)
-      key = dynamic_cast<void*>(p);
-    else
-      key = p;
-    static_assert(requires { p->shared_from_this(); },
-                  "host objects pushed by pointer must derive from std::enable_shared_from_this");
-    PushBox(L, type, ptr, key, nullptr, std::shared_ptr<void>(p->shared_from_this(), key));
+    PushShared(L, std::shared_ptr<T>(p->shared_from_this(), p));  // keeps T as the static type
   }
 }
 
 template <class T>
 void Runtime::PushShared(lua_State* L, const std::shared_ptr<T>& p) {
-  if (!p) {
-    lua_pushnil(L);
-    return;
-  }
   if constexpr (std::is_base_of_v<engine::Object, T>) {
     PushObject(L, p.get());
   } else {
+    if (!p) {
+      lua_pushnil(L);
+      return;
+    }
     const TypeInfo* type;
     void* ptr;
     Resolve(p.get(), type, ptr);
-    void* key;
-    if constexpr (std::is_polymorphic_v<T>)
-      key = dynamic_cast<void*>(p.get());
-    else
-      key = p.get();
+    void* key = IdentityOf(p.get());
     PushBox(L, type, ptr, key, nullptr, std::shared_ptr<void>(p, key));
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -124,24 +125,36 @@ TEST_F(NetScriptTest, ScriptSendReachesTheWire) {
   asio::io_context io;
   asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
   std::string port = std::to_string(acceptor.local_endpoint().port());
-  std::string got;
+  std::string got;  // written by the peer before it sets `done`
+  std::atomic<bool> done{false};
   std::thread peer([&] {
+    asio::error_code ec;
     asio::ip::tcp::socket s(io);
-    acceptor.accept(s);
+    acceptor.accept(s, ec);
     std::vector<uint8_t> buf(9 + 8);
-    asio::read(s, asio::buffer(buf));
-    got.assign(buf.begin(), buf.end());
+    if (!ec) asio::read(s, asio::buffer(buf), ec);
+    if (!ec) got.assign(buf.begin(), buf.end());
+    done = true;
   });
   ASSERT_EQ(Run("c = C.New(8192, 65536, 5000, 5000) assert(c:RegisterServerNode('game', '127.0.0.1', " + port +
                 ") == true) assert(c:RegisterServerNode('game', '127.0.0.1', " + port + ") == false)"),
             "");
   // Sends before the connection is up are dropped; keep sending until the peer has what it waits for.
-  for (int i = 0; i < 500 && got.empty(); ++i) {
-    ASSERT_EQ(Run("c:Send('game', 7, '\\1\\2\\3', nil) local p = P.New(4) p:WriteUShort(0x0102) c:Send('game', p)"), "");
+  std::string sendError;
+  for (int i = 0; i < 500 && !done && sendError.empty(); ++i) {
+    sendError = Run("c:Send('game', 7, '\\1\\2\\3', nil) local p = P.New(4) p:WriteUShort(0x0102) c:Send('game', p)");
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (i == 499) acceptor.close();
+  }
+  if (!done) {
+    // Wake the peer so that it can be joined: the client's Stop ends a blocked read, and a connect that
+    // closes at once ends a blocked accept.
+    Run("c:Stop()");
+    asio::error_code ec;
+    asio::ip::tcp::socket wake(io);
+    wake.connect(acceptor.local_endpoint(), ec);
   }
   peer.join();
+  ASSERT_EQ(sendError, "");
   EXPECT_EQ(got, std::string("\xAE\0\0\0\3\1\2\3\xAF\xAE\0\0\0\2\1\2\xAF", 17));
   EXPECT_EQ(Eval("c:GetAllNodeNames()[1]"), "game");
 }

@@ -420,6 +420,19 @@ TEST(ByteBufAliasing, SharedArraysAndOwnBytes) {
   EXPECT_EQ(ToHex(text), "61 62 63 03 61 62 63");
 }
 
+TEST(ByteArrayMove, LeavesTheSharedEmptyArray) {
+  ByteArray a = ArrayOf("01 02");
+  const ByteArray b(std::move(a));
+  EXPECT_EQ(ToHex(b.span()), "01 02");
+  // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state is defined
+  EXPECT_TRUE(a.IsSharedEmpty());  // not a view of storage it no longer owns
+  EXPECT_EQ(a.size(), 0);
+  ByteArray c = ArrayOf("03");
+  ByteArray& same = c;
+  c = std::move(same);  // moving into itself keeps the bytes
+  EXPECT_EQ(ToHex(c.span()), "03");
+}
+
 TEST(ByteBufMove, LeavesAnEmptyBuffer) {
   ByteBuf a(ArrayOf("01 02"));
   ByteBuf b(std::move(a));

@@ -7,18 +7,12 @@
 #include <future>
 #include <thread>
 
-#include "bindings/Bindings.h"
 #include "host/LuaModule.h"
 #include "net/Packet.h"
 #include "net/Trace.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
 #include "platform/script/Binding.h"
-#include "platform/script/Host.h"
 #include "platform/script/Routines.h"
-#include "tests/support/ScriptFixture.h"
-#include "tests/support/TempDir.h"
+#include "tests/host/ComponentFixture.h"
 
 namespace {
 
@@ -27,45 +21,27 @@ using namespace std::chrono_literals;
 using Yorvu::Quorlin::SocketBase::Packet;
 using Yorvu::Quorlin::SocketBase::Log::Trace;
 
-class LuaModuleTest : public testing_support::ScriptTest {
+class LuaModuleTest : public host_test::ComponentTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
+    ComponentTest::SetUp();
     Trace::ClearListenersForTest();
-    engine::Settings::Set("engine.data_path", dir.str() + "/data");
-    engine::Settings::Set("engine.package_path", dir.str() + "/package");
-    bindings::RegisterAll(state);
     script::RegisterRoutines(state);
     script::Library<LuaModuleTest>(state, "", "TestHost")
         .Func<&InjectConnect>("InjectConnect")
         .Func<&ProduceOnThread>("ProduceOnThread");
-    script::SetMainState(&state);
-    engine = std::make_unique<engine::Engine>([this] { return now; });
     module = engine::GameObject::Create("LuaModule")->AddComponent<LuaModule>();
     ASSERT_EQ(Run(R"(
-      calls = {}
       module = LuaModule.GetInstance()
       function record(kind) return function(node, arg)
         if type(arg) == 'userdata' then arg = 'cmd' .. arg.cmd end
-        calls[#calls + 1] = kind .. ':' .. node .. ':' .. tostring(arg)
+        note(kind .. ':' .. node .. ':' .. tostring(arg))
       end end
     )"), "");
   }
   void TearDown() override {
-    engine.reset();
-    script::SetMainState(nullptr);
+    ComponentTest::TearDown();
     Trace::ClearListenersForTest();
-    ScriptTest::TearDown();
-  }
-
-  void Frame(double dt = 0.02) {
-    now += dt;
-    engine->RunFrame(dt);
-  }
-  std::string Calls() {
-    std::string j = Eval("table.concat(calls, ' ')");
-    EXPECT_EQ(Run("calls = {}"), "");
-    return j;
   }
 
   static void InjectConnect(const std::string& node) { LuaModule::instance->OnConnect(node, "true"); }
@@ -78,10 +54,6 @@ class LuaModuleTest : public testing_support::ScriptTest {
     return done.wait_for(5s) == std::future_status::ready;
   }
 
-  engine::LogCapture log;
-  testing_support::TempDir dir;
-  double now = 100;
-  std::unique_ptr<engine::Engine> engine;
   LuaModule* module = nullptr;
 };
 
@@ -91,12 +63,12 @@ TEST_F(LuaModuleTest, TenEventsArriveAsSevenThenThreeOldestFirst) {
   for (int i = 1; i <= 10; ++i)
     module->OnReceive("n" + std::to_string(i), std::make_shared<Packet>(i, Yorvu::Quorlin::SocketBase::Bytes{1}));
   Frame();
-  EXPECT_EQ(Calls(), "recv:n1:cmd1 recv:n2:cmd2 recv:n3:cmd3 recv:n4:cmd4 recv:n5:cmd5 recv:n6:cmd6 recv:n7:cmd7");
+  EXPECT_EQ(Journal(), "recv:n1:cmd1 recv:n2:cmd2 recv:n3:cmd3 recv:n4:cmd4 recv:n5:cmd5 recv:n6:cmd6 recv:n7:cmd7");
   EXPECT_EQ(module->QueuedCount(), 3u);
   Frame();
-  EXPECT_EQ(Calls(), "recv:n8:cmd8 recv:n9:cmd9 recv:n10:cmd10");
+  EXPECT_EQ(Journal(), "recv:n8:cmd8 recv:n9:cmd9 recv:n10:cmd10");
   Frame();
-  EXPECT_EQ(Calls(), "");
+  EXPECT_EQ(Journal(), "");
 }
 
 TEST_F(LuaModuleTest, ConnectAndDisconnectResultsAndTheirLogTexts) {
@@ -124,7 +96,7 @@ TEST_F(LuaModuleTest, ConnectAndDisconnectResultsAndTheirLogTexts) {
     log.Clear();
     c.inject();
     Frame();
-    EXPECT_EQ(Calls(), c.calls);
+    EXPECT_EQ(Journal(), c.calls);
     std::vector<std::string> infos = log.Texts(engine::LogLevel::Info);
     auto from = infos.begin();
     for (const std::string& text : c.logged) {
@@ -168,14 +140,14 @@ TEST_F(LuaModuleTest, AFailedConnectAndADisconnectUnregisterTheNode) {
   std::string calls;
   for (int i = 0; i < 500 && calls.find("connect:refused:false") == std::string::npos; ++i) {
     Frame();
-    calls += Calls() + " ";
+    calls += Journal() + " ";
     std::this_thread::sleep_for(2ms);
   }
   EXPECT_NE(calls.find("connect:refused:false"), std::string::npos) << calls;
   EXPECT_TRUE(log.Contains("Connect Failed & Unregisterrefused"));
   for (int i = 0; i < 500 && calls.find("connect:live:true") == std::string::npos; ++i) {
     Frame();
-    calls += Calls() + " ";
+    calls += Journal() + " ";
     std::this_thread::sleep_for(2ms);
   }
   EXPECT_EQ(client->GetAllNodeNames(), std::vector<std::string>{"live"});
@@ -194,13 +166,13 @@ TEST_F(LuaModuleTest, EventsInjectedDuringTheDrainJoinItWhileBudgetRemains) {
   )"), "");
   for (const char* n : {"a", "b", "c", "d", "e", "f"}) module->OnConnect(n, "true");
   Frame();
-  EXPECT_EQ(Calls(), "a b c d e f injected");
+  EXPECT_EQ(Journal(), "a b c d e f injected");
 
   for (const char* n : {"a", "b", "c", "d", "e", "f", "g"}) module->OnConnect(n, "true");
   Frame();
-  EXPECT_EQ(Calls(), "a b c d e f g");
+  EXPECT_EQ(Journal(), "a b c d e f g");
   Frame();
-  EXPECT_EQ(Calls(), "injected");
+  EXPECT_EQ(Journal(), "injected");
 }
 
 TEST_F(LuaModuleTest, ScriptsInjectThroughTheBoundHandlers) {
@@ -212,7 +184,7 @@ TEST_F(LuaModuleTest, ScriptsInjectThroughTheBoundHandlers) {
     module:OnDisconnect('x', 'bye')
   )"), "");
   Frame();
-  EXPECT_EQ(Calls(), "recv:x:cmd5 disconnect:x:bye");
+  EXPECT_EQ(Journal(), "recv:x:cmd5 disconnect:x:bye");
 }
 
 // The queue lock is not held while a script function runs: a socket thread can queue meanwhile.
@@ -224,7 +196,7 @@ TEST_F(LuaModuleTest, SocketThreadsQueueWhileAScriptFunctionRuns) {
   )"), "");
   module->OnConnect("game", "true");
   Frame();
-  EXPECT_EQ(Calls(), "queued meanwhile: true recv:t:cmd9");
+  EXPECT_EQ(Journal(), "queued meanwhile: true recv:t:cmd9");
 }
 
 TEST_F(LuaModuleTest, AScriptErrorEndsTheFramesDrainAndTheRestWaits) {
@@ -240,31 +212,31 @@ TEST_F(LuaModuleTest, AScriptErrorEndsTheFramesDrainAndTheRestWaits) {
   module->OnConnect("c", "true");
   module->OnConnect("d", "true");
   Frame();
-  EXPECT_EQ(Calls(), "a bad");
+  EXPECT_EQ(Journal(), "a bad");
   EXPECT_TRUE(log.Contains("script failure"));
   EXPECT_FALSE(log.Contains("Connect Failed & Unregisterbad"));
   EXPECT_EQ(module->QueuedCount(), 2u);
   Frame();
-  EXPECT_EQ(Calls(), "c d");
+  EXPECT_EQ(Journal(), "c d");
 }
 
 TEST_F(LuaModuleTest, NothingIsDeliveredBeforeInitSocketOrAfterQuit) {
   ASSERT_EQ(Run("module:SetOnConnect(record('connect'))"), "");
   module->OnConnect("early", "true");
   Frame();
-  EXPECT_EQ(Calls(), "");
+  EXPECT_EQ(Journal(), "");
   EXPECT_EQ(module->QueuedCount(), 1u);
   EXPECT_EQ(module->GetSocketClient(), nullptr);
 
   module->InitSocket();
   Frame();
-  EXPECT_EQ(Calls(), "connect:early:true");
+  EXPECT_EQ(Journal(), "connect:early:true");
 
   module->OnApplicationQuit();
   EXPECT_EQ(module->GetSocketClient(), nullptr);
   module->OnConnect("late", "true");
   Frame();
-  EXPECT_EQ(Calls(), "");
+  EXPECT_EQ(Journal(), "");
   EXPECT_EQ(module->QueuedCount(), 1u);
 }
 
@@ -283,7 +255,7 @@ TEST_F(LuaModuleTest, ASecondInitSocketDoublesTheTraceAndKeepsBothClientsWired) 
   first->OnConnect("from-first", "true");
   second->OnConnect("from-second", "true");
   Frame();
-  EXPECT_EQ(Calls(), "connect:from-first:true connect:from-second:true");
+  EXPECT_EQ(Journal(), "connect:from-first:true connect:from-second:true");
 }
 
 TEST_F(LuaModuleTest, LoadTextFileCallsBackWithTheTextOrLogsTheError) {

@@ -11,6 +11,7 @@
 #include "platform/engine/Settings.h"
 #include "scene/ZVMethodExtension.h"
 #include "tests/net/ClientEvents.h"
+#include "tests/net/Hex.h"
 #include "tests/net/LoopbackPeer.h"
 
 namespace {
@@ -20,12 +21,6 @@ using namespace Yorvu::Quorlin;
 using Client::AsyncBinarySocketClient;
 using SocketBase::Packet;
 using SocketBase::Log::Trace;
-
-Bytes Hex(std::initializer_list<int> v) {
-  Bytes b;
-  for (int x : v) b.push_back(static_cast<uint8_t>(x));
-  return b;
-}
 
 bool IsConnect(const NetEvent& e, const std::string& result) { return e.kind == NetEvent::Connect && e.text == result; }
 

@@ -2,23 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <limits>
 
 #include "net/Errors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "tests/net/Hex.h"
 
 namespace {
 
 using namespace Yorvu::Quorlin::SocketBase;
-
-Bytes Hex(std::initializer_list<int> v) {
-  Bytes b;
-  for (int x : v) b.push_back(static_cast<uint8_t>(x));
-  return b;
-}
+using net_test::Hex;
 
 struct WriteCase {
   const char* name;

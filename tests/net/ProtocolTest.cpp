@@ -4,17 +4,13 @@
 
 #include "net/AsyncBinarySocketClient.h"
 #include "platform/engine/Settings.h"
+#include "tests/net/Hex.h"
 
 namespace {
 
 using namespace Yorvu::Quorlin::Client;
 using Yorvu::Quorlin::SocketBase::Bytes;
-
-Bytes Hex(std::initializer_list<int> v) {
-  Bytes b;
-  for (int x : v) b.push_back(static_cast<uint8_t>(x));
-  return b;
-}
+using net_test::Hex;
 
 TEST(AsyncBinaryProtocol, FindResponseCases) {
   struct Case {

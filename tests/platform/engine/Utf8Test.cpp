@@ -54,8 +54,8 @@ TEST(Utf8, OneReplacementPerMaximalIllFormedSubpart) {
   }
 }
 
-// ASCII is checked eight bytes at a time: a bad or multi-byte sequence at each place in and after such
-// a run must still be found at its exact offset.
+// ASCII is skipped sixteen and then eight bytes at a time: a bad or multi-byte sequence at each place in
+// and after such a run must still be found at its exact offset.
 TEST(Utf8, SequencesAtEveryOffsetOfTheAsciiRun) {
   for (size_t k = 0; k < 20; ++k) {
     SCOPED_TRACE(k);

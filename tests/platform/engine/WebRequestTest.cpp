@@ -1,5 +1,4 @@
 // The web request over files, package entries and a real HTTP peer on loopback.
-#define ASIO_STANDALONE
 #include <asio.hpp>
 #include <gtest/gtest.h>
 #include <zip.h>

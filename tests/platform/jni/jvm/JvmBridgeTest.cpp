@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
-#include <cstdarg>
-#include <cstdio>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>

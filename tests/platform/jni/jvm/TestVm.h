@@ -67,8 +67,7 @@ inline JavaVM* Vm() {
     JavaVMInitArgs args{JNI_VERSION_1_6, static_cast<jint>(std::size(options)), options, JNI_FALSE};
     JavaVM* created = nullptr;
     JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) return created;
-    return created;
+    return JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) == JNI_OK ? created : nullptr;
   }();
   return vm;
 }
