@@ -49,7 +49,7 @@ MessageReceivedEventArgs::MessageReceivedEventArgs(std::span<const uint8_t> buff
 DefaultConnection::SendResult DefaultConnection::SendQueue::TrySend(const PacketPtr& packet, bool mayWait) {
   std::unique_lock lock(mu_);
   for (;;) {
-    if (ZVMethodExtension::SocketLogOn()) {
+    if (SocketDebug::On()) {
       std::string arg = std::string(Bool(_isClosed)) + " " + Bool(_isSending) + " " + std::to_string(_queue.size());
       lock.unlock();  // the log is not written under the queue's lock
       DebugStep(4, "try send", arg);

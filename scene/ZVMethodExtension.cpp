@@ -1,18 +1,9 @@
 #include "scene/ZVMethodExtension.h"
 
-#include <string>
+using Yorvu::Quorlin::SocketBase::SocketDebug;
 
-#include "platform/engine/Log.h"
-
-std::atomic<bool> ZVMethodExtension::logSocketEv{false};
+std::atomic<bool>& ZVMethodExtension::logSocketEv = SocketDebug::on;
 
 void ZVMethodExtension::DebugSocket(int index, std::string_view name, std::string_view arg) {
-  if (!SocketLogOn()) return;
-  std::string line = "socket ";
-  line += std::to_string(index);
-  line += ' ';
-  line += name;
-  line += ' ';
-  line += arg;
-  engine::Log::Info(line);
+  SocketDebug::Line(index, name, arg);
 }

@@ -9,7 +9,7 @@
 #include "net/Trace.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
-#include "scene/ZVMethodExtension.h"
+#include "net/DebugStep.h"
 #include "tests/net/ClientEvents.h"
 #include "tests/net/Hex.h"
 #include "tests/net/LoopbackPeer.h"
@@ -35,7 +35,7 @@ class ClientTest : public ::testing::Test {
     client_.reset();  // first: its threads call into events_
     events_.reset();
     Trace::ClearListenersForTest();
-    ZVMethodExtension::logSocketEv = false;
+    SocketBase::SocketDebug::on = false;
     for (auto* k : {"net.maxFrameBody", "net.connectTimeoutMs"}) engine::Settings::Remove(k);
   }
 
@@ -337,7 +337,7 @@ TEST_F(ClientTest, ConnectResultComesBeforeReceiveAndDisconnect) {
     EXPECT_EQ(kinds, (std::vector<NetEvent::Kind>{NetEvent::Connect, NetEvent::Receive, NetEvent::Disconnect})) << round;
   }
   // After the disconnect the node is registered but has no live connection: the send finds none.
-  ZVMethodExtension::logSocketEv = true;
+  SocketBase::SocketDebug::on = true;
   log_.Clear();
   client_->Send("n0", 1, Hex({1}));
   EXPECT_EQ(log_.Count("socket 2 pooled socket send"), 1u);
@@ -517,12 +517,15 @@ TEST_F(ClientTest, ThrowingSubscriberEndsTheConnectionNotTheProcess) {
 TEST_F(ClientTest, TraceAndDebugLines) {
   LoopbackPeer peer;
   MakeClient();
-  ZVMethodExtension::logSocketEv = true;
+  SocketBase::SocketDebug::on = true;
   Connect(peer);
   client_->Send("game", 7, Hex({1}));
   ASSERT_TRUE(peer.WaitReceived(0, 7));
   peer.Write(0, ResponseFrame(5, Hex({1})));
   ASSERT_TRUE(events_->WaitCount(NetEvent::Receive, 1));
+  // The processing step is written on the receiving thread after the event was raised.
+  for (int i = 0; i < 500 && !log_.Contains("socket 6 connect.MessageProcessCallback"); ++i)
+    std::this_thread::sleep_for(10ms);
   std::string port = std::to_string(peer.Port());
   const std::string expected[] = {
       "begin connect to 127.0.0.1:" + port,

@@ -7,7 +7,7 @@
 
 #include "net/AsyncBinarySocketClient.h"
 #include "net/DefaultConnection.h"
-#include "scene/ZVMethodExtension.h"
+#include "net/DebugStep.h"
 #include "tests/net/ClientEvents.h"
 #include "tests/net/LoopbackPeer.h"
 
@@ -20,7 +20,7 @@ TEST(NetRace, SendersReceivesAndDisconnectOnOneConnection) {
   LoopbackPeer peer;
   auto client = std::make_unique<AsyncBinarySocketClient>(8192, 4096);
   ClientEvents events(*client);
-  ZVMethodExtension::logSocketEv = false;
+  Yorvu::Quorlin::SocketBase::SocketDebug::on = false;
   ASSERT_TRUE(client->RegisterServerNode("g", "127.0.0.1", peer.Port()));
   ASSERT_TRUE(events.WaitCount(NetEvent::Connect, 1));
   ASSERT_TRUE(peer.WaitAccepted(1));
