@@ -15,11 +15,11 @@
 #include "bench/Ratio.h"
 #include "content/DownSession.h"
 #include "content/HttpDownLoad.h"
-#include "host/ZipTools.h"
+#include "files/ZipTools.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Settings.h"
 #include "tests/content/support/Nginx.h"
-#include "tests/host/ZipFixture.h"
+#include "tests/files/ZipFixture.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -57,12 +57,12 @@ struct World {
       url = nginx->Url("/big.bin");
     }
     // 200 entries of 256 KiB that deflate to about a quarter, in folders, as content archives look.
-    std::vector<host_test::ZipEntry> entries;
+    std::vector<files_test::ZipEntry> entries;
     for (int i = 0; i < 200; ++i)
       entries.push_back(
           {"d" + std::to_string(i % 10) + "/f" + std::to_string(i) + ".bin", Noise(256 << 10, 100 + i, 4)});
     archive = dir / "pack.zip";
-    host_test::MakeZip(archive, entries);
+    files_test::MakeZip(archive, entries);
   }
 };
 
@@ -158,7 +158,7 @@ void BM_ZipExtractor(benchmark::State& state) {
     state.PauseTiming();
     Remove(out);
     state.ResumeTiming();
-    host::ZipExtractor(W().archive, out).Run();
+    files::ZipExtractor(W().archive, out).Run();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(W().archive)));
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench/Ratio.h"
-#include "host/ScriptFile.h"
-#include "host/Utils.h"
+#include "files/CodecText.h"
+#include "files/ScriptFile.h"
 #include "platform/engine/Settings.h"
 
 namespace fs = std::filesystem;
@@ -36,11 +36,11 @@ struct Files {
     fs::create_directories(dir);
     plain = dir / "plain.lua";
     encoded = dir / "encoded.lua";
-    engine::Settings::Set(host::Utils::kKeySetting, std::string("benchkey"));
+    engine::Settings::Set(files::CodecText::kKeySetting, std::string("benchkey"));
     const std::string script = MakeScript();
     bytes = script.size();
     std::ofstream(plain, std::ios::binary) << script;
-    std::ofstream(encoded, std::ios::binary) << host::Utils::Encode(script);
+    std::ofstream(encoded, std::ios::binary) << files::CodecText::Encode(script);
   }
   ~Files() {
     std::error_code ec;
@@ -68,7 +68,7 @@ void BM_LoadEncoded(benchmark::State& state) {
   Files& f = TheFiles();
   lua_State* L = luaL_newstate();
   for (auto _ : state) {
-    std::optional<std::string> chunk = host::ReadScriptFile(f.encoded);
+    std::optional<std::string> chunk = files::ReadScriptFile(f.encoded);
     if (luaL_loadbuffer(L, chunk->data(), chunk->size(), "@encoded.lua") != 0) state.SkipWithError(lua_tostring(L, -1));
     lua_pop(L, 1);
   }
@@ -79,7 +79,7 @@ void BM_LoadEncoded(benchmark::State& state) {
 // The decoding part alone, to show where the extra time goes.
 void BM_DecodeOnly(benchmark::State& state) {
   Files& f = TheFiles();
-  for (auto _ : state) benchmark::DoNotOptimize(host::ReadScriptFile(f.encoded));
+  for (auto _ : state) benchmark::DoNotOptimize(files::ReadScriptFile(f.encoded));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
 }
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "host/TextEncoding.h"
-#include "host/Utils.h"
+#include "files/CodecText.h"
+#include "files/TextEncoding.h"
 
 namespace content {
 
@@ -23,9 +23,9 @@ CReader::CReader(const std::string& name, bool decode) {
   bytes << in.rdbuf();
   if (in.bad())
     throw std::filesystem::filesystem_error("cannot read file", name, std::make_error_code(std::errc::io_error));
-  text = host::ReadText(bytes.str());
+  text = files::ReadText(bytes.str());
   if (decode) {
-    std::optional<std::string> plain = host::Utils::DecodeCSV(text);
+    std::optional<std::string> plain = files::CodecText::Decode(text);
     if (!plain) throw std::invalid_argument("the text of " + name + " is not codec text");
     text = std::move(*plain);
   }

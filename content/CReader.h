@@ -11,7 +11,7 @@ class CReader {
  public:
   // Reads `name` whole (UTF-8; a byte-order mark selects its encoding and is dropped) and, with `decode`,
   // replaces the text by its codec decoding. Throws std::filesystem::filesystem_error when the file cannot
-  // be read, std::invalid_argument when the decoding gives no text, host::CodecError on a bad cipher text.
+  // be read, std::invalid_argument when the decoding gives no text, files::CodecError on a bad cipher text.
   CReader(const std::string& name, bool decode);
 
   // Reads the next line (ending at "\n", "\r" or "\r\n") into the current line; true when there is one

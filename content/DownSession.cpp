@@ -9,7 +9,7 @@
 
 #include "content/Http.h"
 #include "content/Loom.h"
-#include "host/ZipTools.h"
+#include "files/ZipTools.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 
@@ -238,7 +238,7 @@ void DownSession::Down() {
 // Runs on a pool thread.
 void DownSession::Unpack() {
   try {
-    host::ZipExtractor extractor(name, unzip_dir, {}, [this](const host::UnzipProgress& p) {
+    files::ZipExtractor extractor(name, unzip_dir, {}, [this](const files::UnzipProgress& p) {
       std::lock_guard lock(mu_);
       unzipLength = p.compressed_done;
     });

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "content/FrameRequest.h"
-#include "host/ZipTools.h"
+#include "files/ZipTools.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
@@ -175,11 +175,11 @@ engine::Routine HttpDownLoad::DownAndUnzip(int tryTime) {
 
     // 7. Unpack, a budget of compressed bytes a frame; an entry is never split.
     if (downDone && !unzip_dir.empty()) {
-      std::unique_ptr<host::ZipExtractor> zip;
+      std::unique_ptr<files::ZipExtractor> zip;
       try {
-        zip = std::make_unique<host::ZipExtractor>(
-            savename, unzip_dir, host::UnzipFilter{},
-            [this](const host::UnzipProgress& p) { unzipLength = p.compressed_done; });
+        zip = std::make_unique<files::ZipExtractor>(
+            savename, unzip_dir, files::UnzipFilter{},
+            [this](const files::UnzipProgress& p) { unzipLength = p.compressed_done; });
       } catch (const std::exception& e) {
         errMsg = e.what();
       }

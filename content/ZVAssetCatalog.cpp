@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/ZipTools.h"
+#include "files/ZipTools.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/ZipError.h"
@@ -80,7 +80,7 @@ void ZVAssetCatalog::InitAndroidSteamingDataCatalog() {
   const std::string package = engine::Application::dataPath();
   const std::string packaged = engine::Application::packagedContentPath();
   auto add = [&](std::string_view raw) {
-    std::string name = host::NormalizeEntryName(raw);
+    std::string name = files::NormalizeEntryName(raw);
     if (!name.starts_with("assets/data")) return;
     m_dataFileList->push_back(packaged + "/" + name.substr(7));
   };

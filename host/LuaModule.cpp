@@ -1,7 +1,7 @@
 #include "host/LuaModule.h"
 
-#include "host/FileTools.h"
-#include "host/ZipTools.h"
+#include "files/FileTools.h"
+#include "files/ZipTools.h"
 #include "net/Trace.h"
 #include "net/XXTEAHelp.h"
 #include "platform/engine/Log.h"
@@ -153,28 +153,28 @@ void LuaModule::OnApplicationQuit() { StopClients(); }
 
 void LuaModule::OnDestroy() { StopClients(); }
 
-bool LuaModule::IsDirExist(const std::string& file) { return FileTools::IsDirExist(file); }
+bool LuaModule::IsDirExist(const std::string& file) { return files::FileTools::IsDirExist(file); }
 
 std::vector<std::string> LuaModule::GetFiles(const std::string& path, const std::string& searchPattern) {
-  return FileTools::GetFiles(path, searchPattern);
+  return files::FileTools::GetFiles(path, searchPattern);
 }
 
-void LuaModule::CreateDirectory(const std::string& path) { FileTools::CreateDirectory(path); }
+void LuaModule::CreateDirectory(const std::string& path) { files::FileTools::CreateDirectory(path); }
 
-void LuaModule::DeleteFile(const std::string& path, bool isDir) { FileTools::DeleteFile(path, isDir); }
+void LuaModule::DeleteFile(const std::string& path, bool isDir) { files::FileTools::DeleteFile(path, isDir); }
 
 void LuaModule::PackFiles(const std::string& filename, const std::string& directory) {
-  ZipTools::PackFiles(filename, directory);
+  files::ZipTools::PackFiles(filename, directory);
 }
 
 bool LuaModule::UnpackFiles(const std::string& file, const std::string& dir, const std::string& include_path,
                             const std::string& exclude_path) {
-  return ZipTools::UnpackFiles(file, dir, include_path, exclude_path);
+  return files::ZipTools::UnpackFiles(file, dir, include_path, exclude_path);
 }
 
 bool LuaModule::UnpackUseZipFile(const std::string& file, const std::string& dir, const std::string& include_path,
                                  const std::string& exclude_path) {
-  return ZipTools::UnpackUseZipFile(file, dir, include_path, exclude_path);
+  return files::ZipTools::UnpackUseZipFile(file, dir, include_path, exclude_path);
 }
 
 engine::Routine LuaModule::LoadTextFile(std::string path, std::function<void(const std::string&)> onComplete) {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "files/ScriptFile.h"
+#include "files/ZipTools.h"
 #include "host/LuaModule.h"
-#include "host/ScriptFile.h"
-#include "host/ZipTools.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -25,11 +25,11 @@ constexpr const char* kPackagedFolders = "assets/sdata;assets/config";
 
 // A package laid out as a folder: copies the files under the packaged folders, by the same name rules
 // as a zip package's entries. Links are not followed. Throws on a failed copy.
-void CopyPackageFolder(const fs::path& package, const fs::path& target, const UnzipFilter& filter) {
+void CopyPackageFolder(const fs::path& package, const fs::path& target, const files::UnzipFilter& filter) {
   for (auto it = fs::recursive_directory_iterator(package); it != fs::recursive_directory_iterator(); ++it) {
     const fs::directory_entry& e = *it;
     if (e.is_symlink() || !(e.is_regular_file() || e.is_directory())) continue;
-    std::string name = UnzipEntryName(e.path().lexically_relative(package).generic_string());
+    std::string name = files::UnzipEntryName(e.path().lexically_relative(package).generic_string());
     if (e.is_directory()) name += '/';
     if (name.empty() || name == "/" || !filter.Takes(name)) continue;
     const fs::path out = target / name;
@@ -121,7 +121,7 @@ bool ZVLuaClient::ExtractPackage() {
   std::error_code ec;
   if (fs::is_directory(package, ec)) {
     try {
-      CopyPackageFolder(package, data, UnzipFilter::FromLists(kPackagedFolders, ""));
+      CopyPackageFolder(package, data, files::UnzipFilter::FromLists(kPackagedFolders, ""));
     } catch (const std::exception& e) {
       Log::Error(std::string("解压出错:") + e.what());
       extracted = false;
@@ -161,6 +161,6 @@ void ZVLuaClient::StartMain() {
   }
 }
 
-std::optional<std::string> ZVLuaClient::ReadScript(const std::string& path) { return ReadScriptFile(path); }
+std::optional<std::string> ZVLuaClient::ReadScript(const std::string& path) { return files::ReadScriptFile(path); }
 
 }  // namespace host

@@ -11,7 +11,7 @@
 //   5. the script state is made, with the search folders unpacked-content folder and its "sdata/Lua", and
 //      "sdata/LuaMain.lua" runs.
 // "SETUP_VER" records an extracted version only once the extraction and the move succeeded, so a failed
-// or interrupted one is retried at the next start. Scripts are read through the codec (host/ScriptFile.h).
+// or interrupted one is retried at the next start. Scripts are read through the codec (files/ScriptFile.h).
 #pragma once
 
 #include <optional>

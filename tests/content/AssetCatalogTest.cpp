@@ -13,7 +13,7 @@
 #include "platform/engine/Prefs.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/content/support/HttpFaultServer.h"
-#include "tests/host/ZipFixture.h"
+#include "tests/files/ZipFixture.h"
 
 namespace content_test {
 namespace {
@@ -77,7 +77,7 @@ class AssetCatalogTest : public ScriptedContentFixture {
 
   // The package: settings, catalog and a bundle under assets/data/android, and entries the listing must
   // take or leave.
-  void MakePackage(std::vector<host_test::ZipEntry> extra = {}) {
+  void MakePackage(std::vector<files_test::ZipEntry> extra = {}) {
     const json settings = {
         {"format", "zvcatalog-settings"}, {"version", 1}, {"catalogs", {"{RuntimePath}/catalog.bundle"}}};
     const json ui = Bundle({{"readme", {{"type", "TextAsset"}, {"text", "packaged readme"}}},
@@ -89,13 +89,13 @@ class AssetCatalogTest : public ScriptedContentFixture {
                                 {"position", {0, 5, 0}},
                                 {"components", {{{"type", "Badge"}, {"fields", {{"level", 3}}}}}},
                                 {"children", {{{"name", "Icon"}}}}}}}}});
-    std::vector<host_test::ZipEntry> entries = {
+    std::vector<files_test::ZipEntry> entries = {
         {"assets/data/android/settings.json", settings.dump()},
         {"assets/data/android/catalog.bundle", CatalogJson().dump()},
         {"assets/data/android/ui.bundle", ui.dump()},
     };
     for (auto& e : extra) entries.push_back(e);
-    host_test::MakeZip(package, entries);
+    files_test::MakeZip(package, entries);
   }
 
   void InitReady() {

@@ -1,9 +1,9 @@
 // CReader from scripts: line by line, whole, as bytes, plain or through the text codec.
 #include <gtest/gtest.h>
 
-#include "host/Utils.h"
+#include "files/CodecText.h"
 #include "tests/content/ContentFixture.h"
-#include "tests/host/CodecKey.h"
+#include "tests/files/CodecKey.h"
 
 namespace content_test {
 namespace {
@@ -19,7 +19,7 @@ class CReaderTest : public ScriptedContentFixture {
                 " return table.concat(t, '|') .. ' / ' .. tostring(r:readline()) end)()");
   }
   std::string Path(const std::string& name) { return (dir / name).string(); }
-  host_test::ScopedCodecKey key;
+  files_test::ScopedCodecKey key;
 };
 
 TEST_F(CReaderTest, LinesUntilTheEndOrTheFirstEmptyLine) {
@@ -59,7 +59,7 @@ TEST_F(CReaderTest, WholeTextBytesAndClose) {
 }
 
 TEST_F(CReaderTest, EncodedText) {
-  WriteFile(Path("enc.csv"), host::Utils::Encode("id,name\r\n1,甲\r\n2,乙") + "\n");
+  WriteFile(Path("enc.csv"), files::CodecText::Encode("id,name\r\n1,甲\r\n2,乙") + "\n");
   EXPECT_EQ(Lines(Path("enc.csv"), true), "id,name|1,甲|2,乙 / nil");
   WriteFile(Path("plain.csv"), "not * codec text");
   EXPECT_EQ(Run("CReader.New('" + Path("plain.csv") + "', true)"),

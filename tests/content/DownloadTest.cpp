@@ -11,7 +11,7 @@
 #include "platform/engine/Log.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/content/support/HttpFaultServer.h"
-#include "tests/host/ZipFixture.h"
+#include "tests/files/ZipFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace content_test {
@@ -44,7 +44,7 @@ class DownloadTest : public ContentFixture, public testing::WithParamInterface<V
     ContentFixture::SetUp();
     fs::path src = dir / "src";
     fs::create_directories(src);
-    host_test::MakeZip(src / "a.zip", {
+    files_test::MakeZip(src / "a.zip", {
                                           {"a.txt", std::string(3000, 'a')},
                                           {"dir/b.bin", RandomBytes(60000, 7), true},
                                           {"c d\\e.txt", "hello"},
@@ -217,7 +217,7 @@ TEST_P(DownloadTest, ServerRepliesTable) {
     else
       EXPECT_EQ(o.errMsg, std::nullopt);
     if (c.unzipDone) {
-      EXPECT_EQ(host_test::Tree(out),
+      EXPECT_EQ(files_test::Tree(out),
                 (std::set<std::string>{"a.txt", "dir/", "dir/b.bin", "cd/", "cd/e.txt", "empty/"}));
       EXPECT_EQ(ReadFile(out / "dir/b.bin"), RandomBytes(60000, 7));
       EXPECT_EQ(o.downProgress, 1.0f);
@@ -398,9 +398,9 @@ TEST_F(FrameDownloadTest, AsksForTheRangeUpToTheTotalLength) {
 
 TEST_F(FrameDownloadTest, UnpackingPausesOnceTheFrameBudgetIsSpent) {
   // Four stored entries of 2 MB compressed each: with the 3 MB budget two go per frame.
-  std::vector<host_test::ZipEntry> entries;
+  std::vector<files_test::ZipEntry> entries;
   for (int i = 0; i < 4; ++i) entries.push_back({"e" + std::to_string(i), RandomBytes(2 << 20, 10 + i), true});
-  host_test::MakeZip(dir / "big.zip", entries);
+  files_test::MakeZip(dir / "big.zip", entries);
   Resource r;
   r.body = ReadFile(dir / "big.zip");
   server.Serve("/big.zip", r);

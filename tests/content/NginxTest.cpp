@@ -8,7 +8,7 @@
 #include "content/HttpDownLoad.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/content/support/Nginx.h"
-#include "tests/host/ZipFixture.h"
+#include "tests/files/ZipFixture.h"
 
 namespace content_test {
 namespace {
@@ -23,7 +23,7 @@ class NginxTest : public ContentFixture {
     ContentFixture::SetUp();
     if (Nginx::Binary().empty()) GTEST_SKIP() << "nginx is not installed (./dev installs nginx-light)";
     fs::create_directories(dir / "www");
-    host_test::MakeZip(dir / "www" / "pack.zip", {{"sdata/a.lua", std::string(50000, 'l')},
+    files_test::MakeZip(dir / "www" / "pack.zip", {{"sdata/a.lua", std::string(50000, 'l')},
                                                   {"config/b.csv", RandomBytes(300000, 9), true},
                                                   {"data/android/c.bundle", RandomBytes(100000, 8)}});
     archive = ReadFile(dir / "www" / "pack.zip");
@@ -35,7 +35,7 @@ class NginxTest : public ContentFixture {
   }
 
   void ExpectUnpacked(const fs::path& out) {
-    EXPECT_EQ(host_test::Tree(out), (std::set<std::string>{"sdata/", "sdata/a.lua", "config/", "config/b.csv", "data/",
+    EXPECT_EQ(files_test::Tree(out), (std::set<std::string>{"sdata/", "sdata/a.lua", "config/", "config/b.csv", "data/",
                                                            "data/android/", "data/android/c.bundle"}));
     EXPECT_EQ(ReadFile(out / "config/b.csv"), RandomBytes(300000, 9));
   }

@@ -15,8 +15,8 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Settings.h"
 #include "platform/script/Host.h"
-#include "tests/host/CodecKey.h"
-#include "tests/host/ZipFixture.h"
+#include "tests/files/CodecKey.h"
+#include "tests/files/ZipFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -34,8 +34,8 @@ struct PackageSpec {
   bool folder = false;   // laid out as a folder instead of a zip file
 };
 
-std::vector<host_test::ZipEntry> Entries(const std::string& tag, const std::optional<std::string>& ver) {
-  std::vector<host_test::ZipEntry> e;
+std::vector<files_test::ZipEntry> Entries(const std::string& tag, const std::optional<std::string>& ver) {
+  std::vector<files_test::ZipEntry> e;
   if (ver) e.push_back({"assets/ver.txt", *ver, true});
   e.push_back({"assets/sdata/LuaMain.lua", host::Utils::Encode("print('main ran ' .. require('Mod').v)"), true});
   e.push_back({"assets/sdata/Lua/Mod.lua", host::Utils::Encode("return { v = '" + tag + "' }"), true});
@@ -61,7 +61,7 @@ class StartupTest : public ::testing::Test {
       return root.string();
     }
     fs::path zip = dir / ("package-" + tag + (p.damaged ? "-damaged" : "") + ".zip");
-    host_test::MakeZip(zip, Entries(tag, p.ver));
+    files_test::MakeZip(zip, Entries(tag, p.ver));
     if (p.damaged) {
       std::string bytes = ReadFile(zip);
       size_t at = bytes.find("cfg " + tag);
@@ -99,7 +99,7 @@ class StartupTest : public ::testing::Test {
   bool Exists(const std::string& rel) { return fs::exists(dir / "data" / rel); }
 
  public:
-  host_test::ScopedCodecKey key;
+  files_test::ScopedCodecKey key;
   testing_support::TempDir dir;
   double now = 100;
 };
@@ -251,7 +251,7 @@ TEST_F(StartupTest, WithoutTheServiceModuleTheStartUpFails) {
 TEST_F(StartupTest, AMainScriptThatIsNotCodecTextFailsWithItsName) {
   engine::LogCapture log;
   fs::path zip = dir / "plain.zip";
-  host_test::MakeZip(zip, {{"assets/ver.txt", "1", true}, {"assets/sdata/LuaMain.lua", "print('plain source')", true}});
+  files_test::MakeZip(zip, {{"assets/ver.txt", "1", true}, {"assets/sdata/LuaMain.lua", "print('plain source')", true}});
   Start(zip.string());
   EXPECT_FALSE(log.Contains("plain source"));
   EXPECT_TRUE(log.Contains("StreamingContent/sdata/LuaMain.lua"));

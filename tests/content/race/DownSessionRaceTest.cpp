@@ -9,7 +9,7 @@
 #include "content/DownSession.h"
 #include "platform/engine/Settings.h"
 #include "tests/content/support/HttpFaultServer.h"
-#include "tests/host/ZipFixture.h"
+#include "tests/files/ZipFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -23,7 +23,7 @@ TEST(DownSessionRace, PollingAndStoppingWhileTheWorkerRuns) {
   std::mt19937 rng(1);
   std::string noise(200000, '\0');
   for (auto& c : noise) c = static_cast<char>(rng());
-  host_test::MakeZip(dir / "a.zip", {{"a.bin", noise, true}, {"b.txt", std::string(100000, 'b')}});
+  files_test::MakeZip(dir / "a.zip", {{"a.bin", noise, true}, {"b.txt", std::string(100000, 'b')}});
   HttpFaultServer server;
   for (int i = 0; i < 2; ++i) {
     Resource r;

@@ -16,7 +16,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/Transform.h"
 #include "tests/content/support/HttpFaultServer.h"
-#include "tests/host/ZipFixture.h"
+#include "tests/files/ZipFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -370,11 +370,11 @@ TEST_F(CatalogTest, MalformedFilesFailWithTheirReason) {
 }
 
 TEST_F(CatalogTest, ReadsEntriesOfThePackage) {
-  host_test::MakeZip(dir / "pkg.zip",
+  files_test::MakeZip(dir / "pkg.zip",
                      {{"assets/c/ui.bundle", Bundle({{"t", {{"type", "TextAsset"}, {"text", "in package"}}}}).dump()}});
   const std::string good = "jar:file://" + (dir / "pkg.zip").string() + "!/assets/c/ui.bundle";
   // A stored entry whose data no longer matches its checksum.
-  host_test::MakeZip(dir / "bad.zip", {{"assets/c/ui.bundle",
+  files_test::MakeZip(dir / "bad.zip", {{"assets/c/ui.bundle",
                                         Bundle({{"t", {{"type", "TextAsset"}, {"text", "damaged!"}}}}).dump(), true}});
   std::string bytes = testing_support::ReadFile(dir / "bad.zip");
   bytes[bytes.find("damaged!")] = 'D';

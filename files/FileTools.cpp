@@ -1,10 +1,10 @@
-#include "host/FileTools.h"
+#include "files/FileTools.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-namespace host {
+namespace files {
 
 namespace fs = std::filesystem;
 
@@ -69,4 +69,4 @@ void FileTools::DeleteFile(const std::string& path, bool isDir) {
     fs::remove(p);
 }
 
-}  // namespace host
+}  // namespace files

@@ -1,4 +1,4 @@
-#include "host/FileTools.h"
+#include "files/FileTools.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using host::FileTools;
+using files::FileTools;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 

@@ -1,4 +1,4 @@
-#include "host/TextEncoding.h"
+#include "files/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST(TextEncodingTest, ReadTextFollowsByteOrderMark) {
       {"UTF-32 BE truncated", "\0\0\xFE\xFF\0\0"s, R},
       {"empty", "", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(host::ReadText(c.in), c.out) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(files::ReadText(c.in), c.out) << c.name;
 }
 
 }  // namespace

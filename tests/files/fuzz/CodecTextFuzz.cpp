@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/Utils.h"
+#include "files/CodecText.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Utf8.h"
 
@@ -21,14 +21,14 @@ void Check(bool ok, const char* what) {
 
 void DecodeAny(const std::string& text) {
   try {
-    std::optional<std::string> out = host::Utils::Decode(text);
+    std::optional<std::string> out = files::CodecText::Decode(text);
     if (out) Check(engine::IsValidUtf8(*out), "decoded text is not valid UTF-8");
-  } catch (const host::CodecError&) {
+  } catch (const files::CodecError&) {
   }
   try {
-    std::string out = host::Utils::Base64Decode(text);
+    std::string out = files::CodecText::Base64Decode(text);
     Check(engine::IsValidUtf8(out), "Base64Decode gave invalid UTF-8");
-  } catch (const host::CodecError&) {
+  } catch (const files::CodecError&) {
   }
 }
 
@@ -36,7 +36,7 @@ void DecodeAny(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool keyed = [] {
-    engine::Settings::Set(host::Utils::kKeySetting, std::string("fuzzkey1"));
+    engine::Settings::Set(files::CodecText::kKeySetting, std::string("fuzzkey1"));
     return true;
   }();
   (void)keyed;
@@ -57,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     default: {
       const std::string text = engine::Utf8Sanitize(rest);
-      const std::string codec = host::Utils::Encode(text);
-      std::optional<std::string> back = host::Utils::Decode(codec);
+      const std::string codec = files::CodecText::Encode(text);
+      std::optional<std::string> back = files::CodecText::Decode(codec);
       // A leading UTF-8 byte-order mark is read as a mark, not as text.
       const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
       Check(back.has_value() && (bom ? *back == text.substr(3) : *back == text), "round trip");
-      Check(host::Utils::DecodeXORBytes(host::Utils::DecodeXORBytes(rest)) == rest, "XOR round trip");
+      Check(files::CodecText::DecodeXORBytes(files::CodecText::DecodeXORBytes(rest)) == rest, "XOR round trip");
       break;
     }
   }

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace files {
 
 class ZipError : public std::runtime_error {
  public:
@@ -101,4 +101,4 @@ class ZipTools {
                                const std::string& exclude_path);
 };
 
-}  // namespace host
+}  // namespace files

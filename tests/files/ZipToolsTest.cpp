@@ -1,4 +1,4 @@
-#include "host/ZipTools.h"
+#include "files/ZipTools.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "tests/host/ZipFixture.h"
+#include "tests/files/ZipFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using host::UnzipProgress;
-using host::ZipError;
-using host::ZipExtractor;
-using host::ZipTools;
-using host_test::MakeZip;
-using host_test::Tree;
-using host_test::ZipEntry;
+using files::UnzipProgress;
+using files::ZipError;
+using files::ZipExtractor;
+using files::ZipTools;
+using files_test::MakeZip;
+using files_test::Tree;
+using files_test::ZipEntry;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -286,7 +286,7 @@ TEST(ZipExtractorTest, StepsStopAfterTheBudgetBetweenEntries) {
   EXPECT_TRUE(ex.Step(1));
 
   // Skipped entries count toward the budget but do not end a slice by themselves.
-  ZipExtractor skip(tmp / "a.zip", tmp / "out2", host::UnzipFilter::FromLists("e2;e3", ""));
+  ZipExtractor skip(tmp / "a.zip", tmp / "out2", files::UnzipFilter::FromLists("e2;e3", ""));
   EXPECT_FALSE(skip.Step(0x300000));
   EXPECT_EQ(skip.Progress().entries_done, 3);
   EXPECT_EQ(skip.Progress().compressed_done, 3 * mb2);
@@ -319,7 +319,7 @@ TEST(PackFilesTest, PacksTheTreeAndUnpacksBack) {
   fs::create_directories(src / "sub" / "emptier");
 
   ZipTools::PackFiles((tmp / "p.zip").string(), src.string());
-  const auto names = host_test::ZipNames(tmp / "p.zip");
+  const auto names = files_test::ZipNames(tmp / "p.zip");
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
             (std::set<std::string>{"a.txt", "empty/", "sub/b.txt", "sub/deeper/c.bin", "sub/emptier/", "中文.txt"}));
 
@@ -332,7 +332,7 @@ TEST(PackFilesTest, EmptyFolderGivesAnEmptyArchiveAndMissingFolderThrows) {
   TempDir tmp;
   fs::create_directories(tmp / "empty");
   ZipTools::PackFiles((tmp / "e.zip").string(), (tmp / "empty").string());
-  EXPECT_TRUE(host_test::ZipNames(tmp / "e.zip").empty());
+  EXPECT_TRUE(files_test::ZipNames(tmp / "e.zip").empty());
   EXPECT_TRUE(ZipTools::UnpackFiles((tmp / "e.zip").string(), (tmp / "out").string(), "", ""));
   EXPECT_THROW(ZipTools::PackFiles((tmp / "m.zip").string(), (tmp / "missing").string()), ZipError);
   EXPECT_FALSE(fs::exists(tmp / "m.zip"));

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/ScriptFile.h"
-#include "tests/host/CodecKey.h"
+#include "files/ScriptFile.h"
+#include "tests/files/CodecKey.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -20,13 +20,13 @@ std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "
 
 TEST(ZvencodeTest, EncodesWithTheKeyOfTheSettingsFile) {
   testing_support::TempDir tmp;
-  WriteFile(tmp / "settings.json", std::string("{\"codec_key\": \"") + host_test::kTestKey + "\"}");
+  WriteFile(tmp / "settings.json", std::string("{\"codec_key\": \"") + files_test::kTestKey + "\"}");
   WriteFile(tmp / "in.lua", "print('hello')");
   const std::string settings = Quoted(tmp / "settings.json");
   ASSERT_EQ(RunZvencode(settings + Quoted(tmp / "in.lua") + Quoted(tmp / "out" / "m.lua")), 0);
   EXPECT_EQ(ReadFile(tmp / "out" / "m.lua"), "CtuAqGQ6Tg5mdxIJrkoFnw==");
-  host_test::ScopedCodecKey key;
-  EXPECT_EQ(host::ReadScriptFile(tmp / "out" / "m.lua"), "print('hello')");
+  files_test::ScopedCodecKey key;
+  EXPECT_EQ(files::ReadScriptFile(tmp / "out" / "m.lua"), "print('hello')");
 
   EXPECT_NE(RunZvencode(settings + Quoted(tmp / "in.lua")), 0);
   EXPECT_NE(RunZvencode(settings + Quoted(tmp / "none.lua") + Quoted(tmp / "x.lua")), 0);

@@ -3,19 +3,19 @@
 
 #include <string>
 
-#include "host/Utils.h"
+#include "files/CodecText.h"
 #include "platform/engine/Settings.h"
 
-namespace host_test {
+namespace files_test {
 
 inline constexpr const char* kTestKey = "zvtest01";
 
 class ScopedCodecKey {
  public:
-  explicit ScopedCodecKey(std::string key = kTestKey) { engine::Settings::Set(host::Utils::kKeySetting, std::move(key)); }
-  ~ScopedCodecKey() { engine::Settings::Remove(host::Utils::kKeySetting); }
+  explicit ScopedCodecKey(std::string key = kTestKey) { engine::Settings::Set(files::CodecText::kKeySetting, std::move(key)); }
+  ~ScopedCodecKey() { engine::Settings::Remove(files::CodecText::kKeySetting); }
   ScopedCodecKey(const ScopedCodecKey&) = delete;
   ScopedCodecKey& operator=(const ScopedCodecKey&) = delete;
 };
 
-}  // namespace host_test
+}  // namespace files_test

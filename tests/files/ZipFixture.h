@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace host_test {
+namespace files_test {
 
 struct ZipEntry {
   std::string name;
@@ -67,4 +67,4 @@ inline std::set<std::string> Tree(const std::filesystem::path& root) {
   return out;
 }
 
-}  // namespace host_test
+}  // namespace files_test

@@ -1,4 +1,4 @@
-#include "host/Utils.h"
+#include "files/CodecText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "tests/host/CodecKey.h"
+#include "tests/files/CodecKey.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-using host::CodecError;
-using host::Utils;
-using host_test::ScopedCodecKey;
+using files::CodecError;
+using files::CodecText;
+using files_test::ScopedCodecKey;
 
-class UtilsTest : public ::testing::Test {
+class CodecTextTest : public ::testing::Test {
  protected:
   ScopedCodecKey key_;
 };
@@ -25,7 +25,7 @@ class UtilsTest : public ::testing::Test {
 // Expected texts made once with the openssl command line (key and IV are the test key in hex):
 //   printf '%s' TEXT | openssl enc -des-cbc -K 7a76746573743031 -iv 7a76746573743031
 //     -provider legacy -provider default | base64 -w0
-TEST_F(UtilsTest, EncodeMatchesKnownAnswers) {
+TEST_F(CodecTextTest, EncodeMatchesKnownAnswers) {
   struct Case {
     const char* name;
     std::string text;
@@ -40,15 +40,14 @@ TEST_F(UtilsTest, EncodeMatchesKnownAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Utils::Encode(c.text), c.codec);
-    EXPECT_EQ(Utils::Decode(c.codec), c.text);
-    EXPECT_EQ(Utils::DecodeCSV(c.codec), c.text);
+    EXPECT_EQ(CodecText::Encode(c.text), c.codec);
+    EXPECT_EQ(CodecText::Decode(c.codec), c.text);
   }
 }
 
 // A second, live check against the independent implementation over many lengths; skipped where the
 // openssl command line (with DES) is not available.
-TEST_F(UtilsTest, EncodeAgreesWithOpensslCommandLine) {
+TEST_F(CodecTextTest, EncodeAgreesWithOpensslCommandLine) {
   testing_support::TempDir tmp;
   std::mt19937 rng(7);
   for (size_t len : {0u, 1u, 5u, 8u, 9u, 15u, 16u, 17u, 63u, 64u, 65u, 1000u}) {
@@ -61,26 +60,26 @@ TEST_F(UtilsTest, EncodeAgreesWithOpensslCommandLine) {
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl with DES is not available";
     std::string expected = testing_support::ReadFile(tmp / "out");
     while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r')) expected.pop_back();
-    EXPECT_EQ(Utils::Encode(text), expected) << "length " << len;
+    EXPECT_EQ(CodecText::Encode(text), expected) << "length " << len;
   }
 }
 
-TEST_F(UtilsTest, RoundTripAndLengths) {
+TEST_F(CodecTextTest, RoundTripAndLengths) {
   for (size_t n = 0; n <= 33; ++n) {
     std::string text(n, 'x');
-    std::string codec = Utils::Encode(text);
+    std::string codec = CodecText::Encode(text);
     size_t cipher = 8 * (n / 8 + 1);
     EXPECT_EQ(codec.size(), (cipher + 2) / 3 * 4) << n;
     EXPECT_EQ(codec.find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(Utils::Decode(codec), text) << n;
+    EXPECT_EQ(CodecText::Decode(codec), text) << n;
   }
   const std::string mixed = "-- 注释\nlocal s = 'Grüße 🎲'\nreturn s\n";
-  EXPECT_EQ(Utils::Decode(Utils::Encode(mixed)), mixed);
+  EXPECT_EQ(CodecText::Decode(CodecText::Encode(mixed)), mixed);
 }
 
-TEST_F(UtilsTest, DecodeSkipsWhiteSpace) {
+TEST_F(CodecTextTest, DecodeSkipsWhiteSpace) {
   const std::string text(200, 'q');
-  const std::string codec = Utils::Encode(text);
+  const std::string codec = CodecText::Encode(text);
   std::string wrapped;
   for (size_t i = 0; i < codec.size(); i += 76) wrapped += codec.substr(i, 76) + "\r\n";
   struct Case {
@@ -92,12 +91,12 @@ TEST_F(UtilsTest, DecodeSkipsWhiteSpace) {
       {"line breaks every 76 characters", wrapped},
       {"blanks and tabs inside", " " + codec.substr(0, 10) + "\t " + codec.substr(10) + " "},
   };
-  for (const Case& c : cases) EXPECT_EQ(Utils::Decode(c.input), text) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(CodecText::Decode(c.input), text) << c.name;
 }
 
-TEST_F(UtilsTest, DecodeOfNonBase64IsAbsentAndSilent) {
+TEST_F(CodecTextTest, DecodeOfNonBase64IsAbsentAndSilent) {
   engine::LogCapture log;
-  const std::string good = Utils::Encode("abc");
+  const std::string good = CodecText::Encode("abc");
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"star", "*"},
       {"star inside valid text", good.substr(0, 4) + "*" + good.substr(4)},
@@ -108,26 +107,26 @@ TEST_F(UtilsTest, DecodeOfNonBase64IsAbsentAndSilent) {
       {"URL-safe alphabet", "ab-_"},
       {"NUL byte", std::string("AAA\0", 4)},
   };
-  for (const auto& [name, input] : cases) EXPECT_EQ(Utils::Decode(input), std::nullopt) << name;
+  for (const auto& [name, input] : cases) EXPECT_EQ(CodecText::Decode(input), std::nullopt) << name;
   EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST_F(UtilsTest, DecodeOfBadCiphertextThrows) {
+TEST_F(CodecTextTest, DecodeOfBadCiphertextThrows) {
   const std::string wrong_key_text = [] {
     ScopedCodecKey other("other-k!");
-    return Utils::Encode("print('hello')");
+    return CodecText::Encode("print('hello')");
   }();
-  engine::Settings::Set(Utils::kKeySetting, std::string(host_test::kTestKey));
+  engine::Settings::Set(CodecText::kKeySetting, std::string(files_test::kTestKey));
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"no block at all", ""},
-      {"7 bytes, not a whole block", Utils::Base64Encode("1234567")},
-      {"12 bytes", Utils::Base64Encode("123456789012")},
+      {"7 bytes, not a whole block", CodecText::Base64Encode("1234567")},
+      {"12 bytes", CodecText::Base64Encode("123456789012")},
       {"encoded with another key", wrong_key_text},
   };
-  for (const auto& [name, input] : cases) EXPECT_THROW(Utils::Decode(input), CodecError) << name;
+  for (const auto& [name, input] : cases) EXPECT_THROW(CodecText::Decode(input), CodecError) << name;
 }
 
-TEST_F(UtilsTest, DecodeReadsByteOrderMarksAndReplacesInvalidUtf8) {
+TEST_F(CodecTextTest, DecodeReadsByteOrderMarksAndReplacesInvalidUtf8) {
   using namespace std::string_literals;
   const std::vector<std::tuple<const char*, std::string, std::string>> cases = {
       {"UTF-8 mark dropped", "\xEF\xBB\xBFlocal x", "local x"},
@@ -138,39 +137,39 @@ TEST_F(UtilsTest, DecodeReadsByteOrderMarksAndReplacesInvalidUtf8) {
       {"invalid UTF-8 becomes U+FFFD", "a\xFF" "b", "a\xEF\xBF\xBD" "b"},
       {"mark only in the middle is kept", "a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},
   };
-  for (const auto& [name, plain, text] : cases) EXPECT_EQ(Utils::Decode(Utils::Encode(plain)), text) << name;
+  for (const auto& [name, plain, text] : cases) EXPECT_EQ(CodecText::Decode(CodecText::Encode(plain)), text) << name;
 }
 
-TEST_F(UtilsTest, Base64Pair) {
-  EXPECT_EQ(Utils::Base64Encode(""), "");
-  EXPECT_EQ(Utils::Base64Encode("hello"), "aGVsbG8=");
-  EXPECT_EQ(Utils::Base64Encode("你好"), "5L2g5aW9");
-  EXPECT_EQ(Utils::Base64Decode("aGVs\nbG8="), "hello");
-  EXPECT_EQ(Utils::Base64Decode("5L2g5aW9"), "你好");
-  EXPECT_EQ(Utils::Base64Decode(Utils::Base64Encode("\xFF\xFE")), "\xEF\xBF\xBD\xEF\xBF\xBD");
-  EXPECT_THROW(Utils::Base64Decode("aGVsbG8"), CodecError);
-  EXPECT_THROW(Utils::Base64Decode("a*=="), CodecError);
+TEST_F(CodecTextTest, Base64Pair) {
+  EXPECT_EQ(CodecText::Base64Encode(""), "");
+  EXPECT_EQ(CodecText::Base64Encode("hello"), "aGVsbG8=");
+  EXPECT_EQ(CodecText::Base64Encode("你好"), "5L2g5aW9");
+  EXPECT_EQ(CodecText::Base64Decode("aGVs\nbG8="), "hello");
+  EXPECT_EQ(CodecText::Base64Decode("5L2g5aW9"), "你好");
+  EXPECT_EQ(CodecText::Base64Decode(CodecText::Base64Encode("\xFF\xFE")), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_THROW(CodecText::Base64Decode("aGVsbG8"), CodecError);
+  EXPECT_THROW(CodecText::Base64Decode("a*=="), CodecError);
 }
 
-TEST_F(UtilsTest, RepeatingXor) {
-  const std::string key = host_test::kTestKey;
-  EXPECT_EQ(Utils::DecodeXORBytes(""), "");
+TEST_F(CodecTextTest, RepeatingXor) {
+  const std::string key = files_test::kTestKey;
+  EXPECT_EQ(CodecText::DecodeXORBytes(""), "");
   std::string data;
   for (int i = 0; i < 20; ++i) data += static_cast<char>(i * 37);
-  const std::string once = Utils::DecodeXORBytes(data);
+  const std::string once = CodecText::DecodeXORBytes(data);
   ASSERT_EQ(once.size(), data.size());
   for (size_t i : {0u, 7u, 8u, 19u})
     EXPECT_EQ(static_cast<uint8_t>(once[i]), static_cast<uint8_t>(data[i]) ^ static_cast<uint8_t>(key[i % 8])) << i;
-  EXPECT_EQ(Utils::DecodeXORBytes(once), data);
+  EXPECT_EQ(CodecText::DecodeXORBytes(once), data);
   // XOR with the key itself gives zero bytes; a byte that is not UTF-8 reads as U+FFFD.
-  EXPECT_EQ(Utils::DecodeXORBytes(key), std::string(8, '\0'));
+  EXPECT_EQ(CodecText::DecodeXORBytes(key), std::string(8, '\0'));
   std::string bad = key;
   bad[0] = static_cast<char>(key[0] ^ 0xFF);
-  EXPECT_EQ(Utils::DecodeXOR(bad), "\xEF\xBF\xBD" + std::string(7, '\0'));
-  EXPECT_EQ(Utils::DecodeXOR(Utils::DecodeXORBytes("plain")), "plain");
+  EXPECT_EQ(CodecText::DecodeXOR(bad), "\xEF\xBF\xBD" + std::string(7, '\0'));
+  EXPECT_EQ(CodecText::DecodeXOR(CodecText::DecodeXORBytes("plain")), "plain");
 }
 
-TEST(UtilsKeyTest, MissingOrMalformedKeyFailsWithoutShowingIt) {
+TEST(CodecTextKeyTest, MissingOrMalformedKeyFailsWithoutShowingIt) {
   const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
       {"missing", std::nullopt},
       {"7 characters", "sevench"},
@@ -179,11 +178,11 @@ TEST(UtilsKeyTest, MissingOrMalformedKeyFailsWithoutShowingIt) {
   };
   for (const auto& [name, value] : cases) {
     SCOPED_TRACE(name);
-    engine::Settings::Remove(Utils::kKeySetting);
-    if (value) engine::Settings::Set(Utils::kKeySetting, *value);
+    engine::Settings::Remove(CodecText::kKeySetting);
+    if (value) engine::Settings::Set(CodecText::kKeySetting, *value);
     engine::LogCapture log;
     try {
-      Utils::Encode("x");
+      CodecText::Encode("x");
       ADD_FAILURE() << "no error";
     } catch (const CodecError& e) {
       EXPECT_NE(std::string(e.what()).find("codec_key"), std::string::npos);
@@ -191,11 +190,11 @@ TEST(UtilsKeyTest, MissingOrMalformedKeyFailsWithoutShowingIt) {
         EXPECT_EQ(std::string(e.what()).find(*value), std::string::npos);
       }
     }
-    EXPECT_THROW(Utils::Decode("WuaDRnWpyo4="), CodecError);
-    EXPECT_THROW(Utils::DecodeXORBytes("x"), CodecError);
+    EXPECT_THROW(CodecText::Decode("WuaDRnWpyo4="), CodecError);
+    EXPECT_THROW(CodecText::DecodeXORBytes("x"), CodecError);
     EXPECT_TRUE(log.Entries().empty());
   }
-  engine::Settings::Remove(Utils::kKeySetting);
+  engine::Settings::Remove(CodecText::kKeySetting);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace files {
 
 class FileTools {
  public:
@@ -29,4 +29,4 @@ class FileTools {
   static bool MatchesPattern(const std::string& name, const std::string& pattern);
 };
 
-}  // namespace host
+}  // namespace files

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/ZipTools.h"
+#include "files/ZipTools.h"
 #include "platform/engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -139,13 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (mode & 0x10) {
     try {
-      host::ZipExtractor ex(archive, out);
+      files::ZipExtractor ex(archive, out);
       while (!ex.Step(static_cast<int64_t>(mode >> 5) * 64)) {
       }
-    } catch (const host::ZipError&) {
+    } catch (const files::ZipError&) {
     }
   } else {
-    host::ZipTools::UnpackUseZipFile(archive.string(), out.string(), "", "");
+    files::ZipTools::UnpackUseZipFile(archive.string(), out.string(), "", "");
   }
   CheckSandbox(root, out);
   return 0;

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/Utils.h"
+#include "files/CodecText.h"
 #include "platform/engine/Settings.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     if (!in) throw std::runtime_error(std::string("cannot read ") + argv[2]);
     std::ostringstream text;
     text << in.rdbuf();
-    const std::string encoded = host::Utils::Encode(text.str());
+    const std::string encoded = files::CodecText::Encode(text.str());
     const std::filesystem::path out_path(argv[3]);
     if (out_path.has_parent_path()) std::filesystem::create_directories(out_path.parent_path());
     std::ofstream out(out_path, std::ios::binary | std::ios::trunc);

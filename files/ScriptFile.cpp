@@ -1,12 +1,12 @@
-#include "host/ScriptFile.h"
+#include "files/ScriptFile.h"
 
 #include <fstream>
 #include <system_error>
 
-#include "host/TextEncoding.h"
-#include "host/Utils.h"
+#include "files/CodecText.h"
+#include "files/TextEncoding.h"
 
-namespace host {
+namespace files {
 
 namespace fs = std::filesystem;
 
@@ -22,7 +22,7 @@ std::optional<std::string> ReadScriptFile(const fs::path& path) {
   // The file is read as text first, so a byte-order mark before the codec text is no fault.
   std::optional<std::string> script;
   try {
-    script = Utils::Decode(ReadText(raw));
+    script = CodecText::Decode(ReadText(raw));
   } catch (const CodecError& e) {
     throw ScriptLoadError("cannot load script file " + path.string() + ": " + e.what());
   }
@@ -30,4 +30,4 @@ std::optional<std::string> ReadScriptFile(const fs::path& path) {
   return script;
 }
 
-}  // namespace host
+}  // namespace files

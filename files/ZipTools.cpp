@@ -1,4 +1,4 @@
-#include "host/ZipTools.h"
+#include "files/ZipTools.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include "platform/engine/Utf8.h"
 #include "platform/engine/ZipError.h"
 
-namespace host {
+namespace files {
 
 namespace fs = std::filesystem;
 
@@ -321,4 +321,4 @@ bool ZipTools::UnpackUseZipFile(const std::string& file, const std::string& dir,
   }
 }
 
-}  // namespace host
+}  // namespace files

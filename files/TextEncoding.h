@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace files {
 
 // Honours a UTF-8, UTF-16 (LE/BE) or UTF-32 (LE/BE) byte-order mark; without one the bytes are UTF-8.
 std::string ReadText(std::string_view bytes);
 
-}  // namespace host
+}  // namespace files

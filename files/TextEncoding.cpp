@@ -1,10 +1,10 @@
-#include "host/TextEncoding.h"
+#include "files/TextEncoding.h"
 
 #include <cstdint>
 
 #include "platform/engine/Utf8.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string ReadText(std::string_view b) {
   return engine::Utf8Sanitize(b);
 }
 
-}  // namespace host
+}  // namespace files

@@ -1,4 +1,4 @@
-// Reads a script file from disk: every script file is stored as codec text (host/Utils.h).
+// Reads a script file from disk: every script file is stored as codec text (files/CodecText.h).
 #pragma once
 
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace host {
+namespace files {
 
 class ScriptLoadError : public std::runtime_error {
  public:
@@ -18,4 +18,4 @@ class ScriptLoadError : public std::runtime_error {
 // be read or does not hold valid codec text.
 std::optional<std::string> ReadScriptFile(const std::filesystem::path& path);
 
-}  // namespace host
+}  // namespace files

@@ -1,4 +1,4 @@
-#include "host/Utils.h"
+#include "files/CodecText.h"
 
 #include <nettle/base64.h>
 #include <nettle/cbc.h>
@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdint>
 
-#include "host/TextEncoding.h"
+#include "files/TextEncoding.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Utf8.h"
 
-namespace host {
+namespace files {
 
 namespace {
 
@@ -19,7 +19,7 @@ using Key = std::array<uint8_t, 8>;
 
 // The key's value never goes into a message.
 Key CodecKey() {
-  std::optional<std::string> v = engine::Settings::Find(Utils::kKeySetting);
+  std::optional<std::string> v = engine::Settings::Find(CodecText::kKeySetting);
   if (!v) throw CodecError("the codec key setting \"codec_key\" is not set");
   if (v->size() != 8) throw CodecError("the codec key setting \"codec_key\" must be 8 ASCII characters");
   Key key{};
@@ -83,7 +83,7 @@ std::string ToBase64(std::string_view bytes) {
 
 }  // namespace
 
-std::string Utils::Encode(std::string_view data) {
+std::string CodecText::Encode(std::string_view data) {
   const Key key = CodecKey();
   Des des(key);
   const size_t pad = 8 - data.size() % 8;  // 1 to 8, a whole block when already aligned
@@ -95,7 +95,7 @@ std::string Utils::Encode(std::string_view data) {
   return ToBase64(buf);
 }
 
-std::optional<std::string> Utils::Decode(std::string_view data) {
+std::optional<std::string> CodecText::Decode(std::string_view data) {
   std::optional<std::string> bytes = FromBase64(data);
   if (!bytes) return std::nullopt;
   if (bytes->empty() || bytes->size() % 8 != 0)
@@ -113,23 +113,23 @@ std::optional<std::string> Utils::Decode(std::string_view data) {
   return ReadText(*bytes);
 }
 
-std::string Utils::Base64Encode(std::string_view str) { return ToBase64(str); }
+std::string CodecText::Base64Encode(std::string_view str) { return ToBase64(str); }
 
-std::string Utils::Base64Decode(std::string_view encoded) {
+std::string CodecText::Base64Decode(std::string_view encoded) {
   std::optional<std::string> bytes = FromBase64(encoded);
   if (!bytes) throw CodecError("the input is not valid Base64 text");
   return engine::Utf8Sanitize(*bytes);
 }
 
-std::string Utils::DecodeXORBytes(std::string_view encryptedData) {
+std::string CodecText::DecodeXORBytes(std::string_view encryptedData) {
   const Key key = CodecKey();
   std::string out(encryptedData);
   for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(static_cast<uint8_t>(out[i]) ^ key[i % 8]);
   return out;
 }
 
-std::string Utils::DecodeXOR(std::string_view encryptedData) {
+std::string CodecText::DecodeXOR(std::string_view encryptedData) {
   return engine::Utf8Sanitize(DecodeXORBytes(encryptedData));
 }
 
-}  // namespace host
+}  // namespace files
