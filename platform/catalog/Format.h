@@ -18,7 +18,8 @@ std::shared_ptr<ResourceLocator> ParseContentCatalog(const std::string& bytes, c
 std::vector<std::string> ParseSettings(const std::string& bytes, const std::string& id);
 // A bundle file -> its "assets" object (name -> record).
 nlohmann::json ParseBundle(const std::string& bytes, const std::string& id);
-// The asset of a record, by its type's registered factory (a plain Asset for an unregistered type).
+// The asset of a record, by the factory registered with the catalog for its type (a plain Asset for an
+// unregistered type).
 std::unique_ptr<Asset> MakeAsset(const std::string& name, const std::string& type, const nlohmann::json& record);
 
 }  // namespace catalog
