@@ -6,8 +6,9 @@
 //       .New<&script::Make<Packet, int>, &script::Make<Packet, script::Bytes>>()
 //       .Func<&Packet::WriteInt>("WriteInt")
 //       .Func<&Packet::Send1, &Packet::Send2>("Send")        // overloads, tried by count then in order
+//       .Func<script::Defaults<&Packet::Read, 0>>("Read")     // the last parameter may be left out
 //       .Method<&wrapFree>("Extra")                           // free function taking Packet& first
-//       .Field<&Packet::cmd>("cmd")                           // read-write data member
+//       .Field<&Packet::cmd>("cmd")                           // read-write data member (std::atomic too)
 //       .ReadOnly<&Packet::BeginTime>("BeginTime")            // data member or getter
 //       .Prop<&Packet::GetTag, &Packet::SetTag>("Tag")        // getter and setter functions
 //       .StaticField<&Packet::s_count>("count")               // static variable, read-write
@@ -22,10 +23,12 @@
 // static, except under Method where its first parameter (T& or T*) is the object. Constructors are
 // functions returning std::shared_ptr<T> (host objects) or T* (engine objects).
 //
-// Calls: a member with one signature takes exactly its argument count ("wrong number of arguments to
-// method: ..."); with several, the first whose count and type tests pass is called, else "invalid
-// arguments to method: <Full.Name>.<member>" ("invalid arguments to ctor method: <Full.Name>.New").
-// A bad argument to a single signature raises "bad argument #i to method: ... (T expected, got U)".
+// Calls: a member with one signature and no defaults takes exactly its argument count ("wrong number of
+// arguments to method: ..."), and a bad argument raises "bad argument #i to method: ... (T expected, got
+// U)". A member with several signatures or defaults, and every constructor, calls the first signature
+// whose count and type tests pass, else raises "invalid arguments to method: <Full.Name>.<member>"
+// ("invalid arguments to ctor method: <Full.Name>.New"). A NotNil parameter given nil raises
+// "Value cannot be null. (Parameter '<name>')".
 // Fields of a destroyed or nil object raise "attempt to index <member> on a nil value". Host exceptions
 // become script errors with the message and a traceback. No C++ exception crosses a Lua error jump: the
 // guard catches, leaves every C++ scope, then raises.
@@ -35,6 +38,7 @@
 // value is returned after the function's own result.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -176,25 +180,65 @@ struct Rest<List<H, T...>> {
   using head = H;
 };
 
-// One callable signature: a static function, or an instance member with its object class Self.
-template <auto F, class Self, class R, class ArgList>
+// The values of left-out trailing arguments (see Defaults).
+template <auto... V>
+struct Values {};
+
+// A default as the stored type of its parameter: text defaults are Literals, the rest convert.
+template <class S, size_t J, auto V0, auto... Vs>
+S DefaultAt() {
+  if constexpr (J > 0) {
+    return DefaultAt<S, J - 1, Vs...>();
+  } else if constexpr (requires { V0.view(); }) {
+    return S(V0.view());  // a view of a template parameter object, which lives as long as the program
+  } else {
+    return static_cast<S>(V0);
+  }
+}
+
+// One callable signature: a static function, or an instance member with its object class Self. Its last
+// sizeof...(V) parameters may be left out and then take the values V.
+template <auto F, class Self, class R, class ArgList, class Defs = Values<>>
 struct Entry;
 
-template <auto F, class Self, class R, class... A>
-struct Entry<F, Self, R, List<A...>> {
+template <auto F, class Self, class R, class... A, auto... V>
+struct Entry<F, Self, R, List<A...>, Values<V...>> {
+  static_assert(sizeof...(V) <= sizeof...(A), "more defaults than parameters");
   static constexpr bool kInstance = !std::is_void_v<Self>;
   static constexpr int kBase = kInstance ? 2 : 1;
   static constexpr int kArity = (kInstance ? 1 : 0) + static_cast<int>(sizeof...(A));
+  static constexpr int kMinArity = kArity - static_cast<int>(sizeof...(V));
+  static constexpr bool kHasDefaults = sizeof...(V) > 0;
 
-  static bool Matches(lua_State* L, Runtime* rt) { return MatchesImpl(L, rt, std::index_sequence_for<A...>{}); }
-  static int Call(lua_State* L, const MemberInfo* m) { return CallImpl(L, m, std::index_sequence_for<A...>{}); }
+  static bool Accepts(int n) { return n >= kMinArity && n <= kArity; }
+  static bool Matches(lua_State* L, Runtime* rt, int n) {
+    return MatchesImpl(L, rt, n, std::index_sequence_for<A...>{});
+  }
+  static int Call(lua_State* L, const MemberInfo* m, int n) {
+    return CallImpl(L, m, n, std::index_sequence_for<A...>{});
+  }
 
  private:
+  static constexpr size_t kFirstDefault = sizeof...(A) - sizeof...(V);
+
   template <size_t... I>
-  static bool MatchesImpl(lua_State* L, [[maybe_unused]] Runtime* rt, std::index_sequence<I...>) {
+  static bool MatchesImpl(lua_State* L, [[maybe_unused]] Runtime* rt, [[maybe_unused]] int n,
+                          std::index_sequence<I...>) {
     if constexpr (kInstance)
       if (!SelfMatches<Self>(L)) return false;
-    return (Arg<A>::Is(L, kBase + static_cast<int>(I), rt) && ...);
+    return ((kBase + static_cast<int>(I) > n || Arg<A>::Is(L, kBase + static_cast<int>(I), rt)) && ...);
+  }
+
+  // The I-th argument from the stack, or its default when the call left it out.
+  template <size_t I>
+  static auto Take(lua_State* L, const MemberInfo* m, [[maybe_unused]] int n) {
+    using P = Arg<std::tuple_element_t<I, std::tuple<A...>>>;
+    constexpr int pos = kBase + static_cast<int>(I);
+    if constexpr (I >= kFirstDefault) {
+      static_assert(!P::kOut && !P::kObjectRef, "defaults are for value and pointer parameters");
+      if (pos > n) return DefaultAt<typename P::Stored, I - kFirstDefault, V...>();
+    }
+    return P::Get(L, pos, m);
   }
 
   static constexpr bool kNeedsRuntime =
@@ -202,24 +246,24 @@ struct Entry<F, Self, R, List<A...>> {
       ((Arg<A>::kOut && NeedsRuntime<typename Arg<A>::D>::value) || ...);
 
   template <size_t... I>
-  static int CallImpl(lua_State* L, const MemberInfo* m, std::index_sequence<I...>) {
+  static int CallImpl(lua_State* L, const MemberInfo* m, [[maybe_unused]] int n, std::index_sequence<I...>) {
     Self* self = nullptr;
     if constexpr (kInstance) self = GetSelf<Self>(L, m);
     // Braced initialisation converts the arguments left to right.
-    std::tuple<typename Arg<A>::Stored...> st{Arg<A>::Get(L, kBase + static_cast<int>(I), m)...};
+    std::tuple<typename Arg<A>::Stored...> st{Take<I>(L, m, n)...};
     Runtime* rt = nullptr;
-    int n = 0;
+    int results = 0;
     if constexpr (std::is_void_v<R>) {
       Invoke(self, st, std::index_sequence<I...>{});
     } else {
       R&& r = Invoke(self, st, std::index_sequence<I...>{});
       if constexpr (kNeedsRuntime) rt = MemberOf(L, m)->rt;
       PushResult<R>(L, rt, std::forward<R>(r));
-      n = 1;
+      results = 1;
     }
     if constexpr (kNeedsRuntime) if (!rt) rt = MemberOf(L, m)->rt;
-    (PushOut<A>(L, rt, std::get<I>(st), n), ...);
-    return n;
+    (PushOut<A>(L, rt, std::get<I>(st), results), ...);
+    return results;
   }
 
   template <class Tuple, size_t... I>
@@ -238,38 +282,73 @@ struct Entry<F, Self, R, List<A...>> {
   }
 };
 
+}  // namespace detail
+
+// A function whose last parameters scripts may leave out: `Defaults<&PrefsWrap::GetInt, 0>` takes
+// (key) or (key, defaultValue). Values are numbers, booleans, enumerators, nullptr for objects, or
+// Literal texts ("" for a text parameter). A member with defaults chooses like one with overloads: a
+// call with another count, or an argument that fails its type test, raises "invalid arguments to
+// method: ...".
+template <auto F, auto... V>
+struct DefaultsOf {};
+template <auto F, auto... V>
+inline constexpr DefaultsOf<F, V...> Defaults{};
+
+namespace detail {
+
+// The function and default values a registration names: F itself, or the parts of a Defaults.
+template <auto F, class Given = std::remove_cv_t<decltype(F)>>
+struct Unwrap {
+  static constexpr auto fn = F;
+  using Defs = Values<>;
+};
+template <auto F, auto G, auto... V>
+struct Unwrap<F, DefaultsOf<G, V...>> {
+  static constexpr auto fn = G;
+  using Defs = Values<V...>;
+};
+
 template <auto F, bool ForceInstance>
 struct MakeEntry {
-  using Tr = FnTraits<decltype(F)>;
+  static constexpr auto Fn = Unwrap<F>::fn;
+  using Defs = typename Unwrap<F>::Defs;
+  using Tr = FnTraits<std::remove_const_t<decltype(Fn)>>;
   static constexpr bool kMember = !std::is_void_v<typename Tr::Class>;
   static auto pick() {
     if constexpr (kMember)
-      return std::type_identity<Entry<F, typename Tr::Class, typename Tr::Ret, typename Tr::Args>>{};
+      return std::type_identity<Entry<Fn, typename Tr::Class, typename Tr::Ret, typename Tr::Args, Defs>>{};
     else if constexpr (ForceInstance)
-      return std::type_identity<Entry<F, std::remove_cvref_t<std::remove_pointer_t<typename Rest<typename Tr::Args>::head>>,
-                                      typename Tr::Ret, typename Rest<typename Tr::Args>::type>>{};
+      return std::type_identity<Entry<Fn, std::remove_cvref_t<std::remove_pointer_t<typename Rest<typename Tr::Args>::head>>,
+                                      typename Tr::Ret, typename Rest<typename Tr::Args>::type, Defs>>{};
     else
-      return std::type_identity<Entry<F, void, typename Tr::Ret, typename Tr::Args>>{};
+      return std::type_identity<Entry<Fn, void, typename Tr::Ret, typename Tr::Args, Defs>>{};
   }
   using type = typename decltype(pick())::type;
   static constexpr bool kInstance = type::kInstance;
 };
 
-template <class... E>
+// Chooses among a member's signatures. With one signature and no defaults the count must match exactly
+// and argument errors name the argument; otherwise (several signatures, defaults, constructors) the
+// first signature whose count and type tests pass is called, else "invalid arguments to ...".
+template <bool OverloadStyle, class... E>
 int Dispatch(lua_State* L) {
   int n = lua_gettop(L);
-  if constexpr (sizeof...(E) == 1) {
+  if constexpr (!OverloadStyle) {
+    static_assert(sizeof...(E) == 1);
     using E0 = std::tuple_element_t<0, std::tuple<E...>>;
     if (n != E0::kArity) ThrowCount(MemberOf(L, kMemberInUpvalue), E0::kArity, n);
-    return E0::Call(L, kMemberInUpvalue);
+    return E0::Call(L, kMemberInUpvalue, n);
   } else {
     const MemberInfo* m = MemberOf(L, kMemberInUpvalue);
     int r = -1;
-    (void)((n == E::kArity && E::Matches(L, m->rt) && ((r = E::Call(L, m)), true)) || ...);
+    (void)((E::Accepts(n) && E::Matches(L, m->rt, n) && ((r = E::Call(L, m, n)), true)) || ...);
     if (r < 0) ThrowNoOverload(m);
     return r;
   }
 }
+
+template <class... E>
+inline constexpr bool kOverloadStyle = sizeof...(E) > 1 || (E::kHasDefaults || ...);
 
 // Pushes the error value for a caught exception: binding errors as they are, others with a traceback.
 void PushError(lua_State* L, const std::exception& e);
@@ -286,13 +365,44 @@ int Guarded(lua_State* L) {
   return lua_error(L);
 }
 
+// The guarded binding function of a member's signatures; constructors always choose like overloads.
+template <bool ForceInstance, bool Ctor, auto... Fs>
+constexpr lua_CFunction DispatcherOf() {
+  constexpr bool overloads = Ctor || kOverloadStyle<typename MakeEntry<Fs, ForceInstance>::type...>;
+  return &Guarded<&Dispatch<overloads, typename MakeEntry<Fs, ForceInstance>::type...>>;
+}
+
 // ---- fields and properties
+
+// Variables over std::atomic<T> read with load() and write with store() (seq_cst), as T.
+template <class V>
+struct Atomic : std::false_type {};
+template <class V>
+struct Atomic<std::atomic<V>> : std::true_type {
+  using Value = V;
+};
+
+template <class V>
+void PushVar(lua_State* L, const MemberInfo* m, V& var) {
+  if constexpr (Atomic<std::remove_cv_t<V>>::value)
+    PushResult<typename Atomic<std::remove_cv_t<V>>::Value>(L, m->rt, var.load());
+  else
+    PushResult<V&>(L, m->rt, var);
+}
+
+template <class V>
+void SetVar(lua_State* L, int idx, const MemberInfo* m, V& var) {
+  if constexpr (Atomic<V>::value)
+    var.store(Conv<typename Atomic<V>::Value>::Get(L, idx, m));
+  else
+    var = Conv<V>::Get(L, idx, m);
+}
 
 template <class T, auto M>
 int GetData(lua_State* L, void* obj, const MemberInfo* m) {
   using Tr = DataTraits<decltype(M)>;
   auto* c = static_cast<typename Tr::Class*>(static_cast<T*>(obj));
-  PushResult<typename Tr::Type&>(L, m->rt, c->*M);
+  PushVar(L, m, c->*M);
   return 1;
 }
 
@@ -300,7 +410,7 @@ template <class T, auto M>
 void SetData(lua_State* L, void* obj, int idx, const MemberInfo* m) {
   using Tr = DataTraits<decltype(M)>;
   auto* c = static_cast<typename Tr::Class*>(static_cast<T*>(obj));
-  c->*M = Conv<std::remove_cv_t<typename Tr::Type>>::Get(L, idx, m);
+  SetVar(L, idx, m, c->*M);
 }
 
 template <class T, auto G>
@@ -341,12 +451,12 @@ void SetVia(lua_State* L, void* obj, int idx, const MemberInfo* m) {
 
 template <auto P>
 int GetStaticVar(lua_State* L, void*, const MemberInfo* m) {
-  PushResult<decltype(*P)>(L, m->rt, *P);
+  PushVar(L, m, *P);
   return 1;
 }
 template <auto P>
 void SetStaticVar(lua_State* L, void*, int idx, const MemberInfo* m) {
-  *P = Conv<std::remove_cvref_t<decltype(*P)>>::Get(L, idx, m);
+  SetVar(L, idx, m, *P);
 }
 template <auto G>
 int GetStatic(lua_State* L, void*, const MemberInfo* m) {
@@ -401,7 +511,7 @@ class Class : private detail::ClassBuilder {
   template <auto... Fs>
   Class& New() {
     MemberInfo* m = Member("New", MemberInfo::Kind::Ctor);
-    AddFunction("New", &detail::Guarded<&detail::Dispatch<typename detail::MakeEntry<Fs, false>::type...>>, m, false);
+    AddFunction("New", detail::DispatcherOf<false, true, Fs...>(), m, false);
     return *this;
   }
 
@@ -417,7 +527,7 @@ class Class : private detail::ClassBuilder {
 
   template <auto... Fs>
   Class& Meta(const char* name) {
-    AddMeta(name, &detail::Guarded<&detail::Dispatch<typename detail::MakeEntry<Fs, true>::type...>>, Member(name));
+    AddMeta(name, detail::DispatcherOf<true, false, Fs...>(), Member(name));
     return *this;
   }
 
@@ -470,8 +580,7 @@ class Class : private detail::ClassBuilder {
   template <bool ForceInstance, auto... Fs>
   Class& Add(const char* name) {
     constexpr bool instance = (detail::MakeEntry<Fs, ForceInstance>::kInstance || ...);
-    AddFunction(name, &detail::Guarded<&detail::Dispatch<typename detail::MakeEntry<Fs, ForceInstance>::type...>>,
-                Member(name), instance);
+    AddFunction(name, detail::DispatcherOf<ForceInstance, false, Fs...>(), Member(name), instance);
     return *this;
   }
 };

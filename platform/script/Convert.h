@@ -24,6 +24,7 @@
 #include "platform/engine/Math.h"
 #include "platform/script/Ref.h"
 #include "platform/script/Runtime.h"
+#include "platform/script/StackValue.h"
 
 namespace script {
 
@@ -35,11 +36,33 @@ struct ByteView {
   size_t size = 0;
   bool null = true;
   std::span<const uint8_t> span() const { return {data, size}; }
+  std::string_view text() const { return {reinterpret_cast<const char*>(data), size}; }
   Bytes ToBytes() const { return Bytes(data, data + size); }
 };
 
 template <class T, class Enable = void>
 struct Conv;
+
+// A text usable as a template argument: the name of a NotNil parameter, a text default of Defaults.
+template <size_t N>
+struct Literal {
+  char text[N] = {};
+  constexpr Literal(const char (&s)[N]) {  // NOLINT: implicit, so that "name" can be written as is
+    for (size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+// A parameter that must be given: nil, or a destroyed object, raises NullArgError naming Param
+// ("Value cannot be null. (Parameter 'bytes')"). It passes the type tests of T, nil included, so that a
+// nil argument gets this error rather than an overload mismatch.
+template <class T, Literal Param>
+struct NotNil {
+  T value;
+  const T& operator*() const { return value; }
+  const T* operator->() const { return &value; }
+  operator const T&() const { return value; }  // NOLINT: hands the value on as the host type
+};
 
 // The text naming what a value is, for error messages.
 std::string DescribeValue(lua_State* L, int idx);
@@ -221,6 +244,10 @@ struct Conv<Bytes> {
 
 template <>
 struct Conv<std::span<const uint8_t>> {
+  static bool Is(lua_State* L, int i, Runtime*) { return IsStringOrNil(L, i); }
+  static std::span<const uint8_t> Get(lua_State* L, int i, const MemberInfo* m) {
+    return Conv<ByteView>::Get(L, i, m).span();
+  }
   static void Push(lua_State* L, Runtime*, std::span<const uint8_t> v) {
     lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
   }
@@ -239,6 +266,18 @@ struct Conv<std::optional<T>> {
       Conv<T>::Push(L, rt, *v);
     else
       lua_pushnil(L);
+  }
+};
+
+template <class T, Literal P>
+struct Conv<NotNil<T, P>> {
+  static bool Is(lua_State* L, int i, Runtime* rt) { return Conv<T>::Is(L, i, rt); }
+  static NotNil<T, P> Get(lua_State* L, int i, const MemberInfo* m) {
+    if (lua_isnoneornil(L, i)) throw NullArgError(std::string(P.view()));
+    T v = Conv<T>::Get(L, i, m);
+    if constexpr (std::is_pointer_v<T> || requires { v.get(); })
+      if (!v) throw NullArgError(std::string(P.view()));  // a destroyed object
+    return {std::move(v)};
   }
 };
 
@@ -276,20 +315,52 @@ struct Conv<std::vector<T>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
   }
 };
 
+// ---- records: host values that cross as tables of named fields ({x = 1, y = 2})
+
+class RecordReader {
+ public:
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  // Raises the bad-argument error naming `expected` unless the value at i is a table.
+  RecordReader(lua_State* L, int i, const MemberInfo* m, const char* expected) : L_(L) {
+    if (!Is(L, i)) ThrowBadArg(L, i, m, expected);
+    idx_ = i < 0 ? lua_gettop(L) + i + 1 : i;
+  }
+  // A field (metamethods apply) as a number: a missing or non-numeric field reads 0.
+  double Number(const char* key) const {
+    lua_getfield(L_, idx_, key);
+    double v = static_cast<double>(lua_tonumber(L_, -1));
+    lua_pop(L_, 1);
+    return v;
+  }
+
+ private:
+  lua_State* L_;
+  int idx_ = 0;
+};
+
+// Pushes a new table; each call adds one field.
+class RecordWriter {
+ public:
+  RecordWriter(lua_State* L, int fields) : L_(L) { lua_createtable(L, 0, fields); }
+  RecordWriter& Number(const char* key, double v) {
+    lua_pushnumber(L_, static_cast<lua_Number>(v));
+    lua_setfield(L_, -2, key);
+    return *this;
+  }
+
+ private:
+  lua_State* L_;
+};
+
 // ---- engine value types: tables with numeric fields
 
 template <class T, size_t N>
 struct FieldConv {
-  static bool Is(lua_State* L, int i, Runtime*) { return lua_type(L, i) == LUA_TTABLE; }
+  static bool Is(lua_State* L, int i, Runtime*) { return RecordReader::Is(L, i); }
   static T Get(lua_State* L, int i, const MemberInfo* m, const char* const (&names)[N], const char* expected) {
-    if (lua_type(L, i) != LUA_TTABLE) ThrowBadArg(L, i, m, expected);
-    if (i < 0) i = lua_gettop(L) + i + 1;
+    RecordReader r(L, i, m, expected);
     float vals[N];
-    for (size_t k = 0; k < N; ++k) {
-      lua_getfield(L, i, names[k]);
-      vals[k] = static_cast<float>(lua_tonumber(L, -1));
-      lua_pop(L, 1);
-    }
+    for (size_t k = 0; k < N; ++k) vals[k] = static_cast<float>(r.Number(names[k]));
     T out;
     std::memcpy(&out, vals, sizeof out);
     return out;
@@ -298,11 +369,8 @@ struct FieldConv {
     static_assert(sizeof(T) == N * sizeof(float));
     float vals[N];
     std::memcpy(vals, &v, sizeof vals);
-    lua_createtable(L, 0, N);
-    for (size_t k = 0; k < N; ++k) {
-      lua_pushnumber(L, vals[k]);
-      lua_setfield(L, -2, names[k]);
-    }
+    RecordWriter w(L, static_cast<int>(N));
+    for (size_t k = 0; k < N; ++k) w.Number(names[k], vals[k]);
   }
 };
 
@@ -439,6 +507,7 @@ template <> struct IsValueType<engine::Rect> : std::true_type {};
 template <> struct IsValueType<Ref> : std::true_type {};
 template <> struct IsValueType<Table> : std::true_type {};
 template <> struct IsValueType<Function> : std::true_type {};
+template <class T, Literal P> struct IsValueType<NotNil<T, P>> : std::true_type {};
 
 // Whether pushing a T needs the runtime (objects, enumerations, 64-bit integers do; plain values do not).
 template <class T>
@@ -470,6 +539,24 @@ void PushValue(lua_State* L, Runtime* rt, const T& v) {
     Conv<const char*>::Push(L, rt, v);
   else
     Conv<D>::Push(L, rt, v);
+}
+
+// A reference to `v` in the state of `in`, as scripts there see it (an object by its most-derived
+// registered type); none when `in` is inert.
+template <class T>
+Ref RefTo(const Ref& in, const T& v) {
+  lua_State* L = in.L();
+  if (!L) return {};
+  int top = lua_gettop(L);
+  try {
+    PushValue(L, in.rt(), v);
+  } catch (...) {
+    lua_settop(L, top);
+    throw;
+  }
+  Ref r = Ref::FromStack(L, -1);
+  lua_settop(L, top);
+  return r;
 }
 
 template <class... A>

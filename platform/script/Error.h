@@ -18,6 +18,19 @@ class Error : public std::runtime_error {
   bool traced_;
 };
 
+// A required argument that is nil (or a destroyed object): "Value cannot be null. (Parameter 'name')",
+// the one text every null argument check gives scripts. Like other host exceptions it is raised in the
+// script with a traceback; C++ callers may catch it as std::invalid_argument.
+class NullArgError : public std::invalid_argument {
+ public:
+  explicit NullArgError(const std::string& param)
+      : std::invalid_argument("Value cannot be null. (Parameter '" + param + "')"), param_(param) {}
+  const std::string& param() const { return param_; }
+
+ private:
+  std::string param_;
+};
+
 // A binding-level error (argument count, argument type, unknown member, nil object): raised in the script
 // with exactly its text, without a traceback, so that scripts and tests can match it.
 class ArgError : public std::runtime_error {

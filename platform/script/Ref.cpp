@@ -1,5 +1,7 @@
 #include "platform/script/Ref.h"
 
+#include "platform/script/StackValue.h"
+
 namespace script {
 
 Ref Ref::FromStack(lua_State* L, int idx) {
@@ -23,6 +25,11 @@ int Ref::Type() const {
   int t = lua_type(L, -1);
   lua_pop(L, 1);
   return t;
+}
+
+const char* Ref::TypeName() const {
+  lua_State* L = this->L();
+  return L ? lua_typename(L, Type()) : "nil";
 }
 
 void Ref::Push(lua_State* L) const {
@@ -86,6 +93,25 @@ void Table::Set(const char* key, const Ref& value) const {
     throw Error(msg);
   }
   lua_settop(L, top);
+}
+
+void Table::ForEach(const std::function<void(const StackValue&, const StackValue&)>& fn) const {
+  lua_State* L = this->L();
+  if (!L) return;
+  struct Restore {
+    lua_State* L;
+    int top;
+    ~Restore() { lua_settop(L, top); }
+  } restore{L, lua_gettop(L)};
+  Push(L);
+  if (!lua_istable(L, -1)) return;
+  int table = lua_gettop(L);
+  Runtime* rt = this->rt();
+  lua_pushnil(L);
+  while (lua_next(L, table) != 0) {
+    fn(StackValue(L, -2, rt), StackValue(L, -1, rt));
+    lua_pop(L, 1);
+  }
 }
 
 int Traceback(lua_State* L) {

@@ -2,6 +2,7 @@
 // once the state is disposed, never dangling. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 namespace script {
 
 class Runtime;
+class StackValue;
 
 // Shared by a state and every reference into it.
 struct StateLife {
@@ -35,6 +37,9 @@ class Ref {
   bool IsNil() const { return !Alive(); }
   explicit operator bool() const { return Alive(); }
   int Type() const;  // LUA_T* of the value; LUA_TNIL when empty or released
+  const char* TypeName() const;  // "table", "function", ...; "nil" when empty or released
+  bool IsTable() const { return Type() == LUA_TTABLE; }
+  bool IsFunction() const { return Type() == LUA_TFUNCTION; }
   lua_State* L() const { return Alive() ? cell_->life->L : nullptr; }
   Runtime* rt() const { return Alive() ? cell_->life->rt : nullptr; }
 
@@ -62,6 +67,10 @@ class Table : public Ref {
   // A plain field read (metamethods apply); throws Error when the read raises.
   Ref Get(const char* key) const;
   void Set(const char* key, const Ref& value) const;
+  // Calls fn with every key and value (raw traversal, in the interpreter's order). The views are valid
+  // only during their call; fn must not keep them. Does nothing when the reference is inert or not a
+  // table. An exception from fn ends the walk and leaves the stack as it was.
+  void ForEach(const std::function<void(const StackValue& key, const StackValue& value)>& fn) const;
 };
 
 // A function of the state. Calls run protected: a script error becomes script::Error carrying the

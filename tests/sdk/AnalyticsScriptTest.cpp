@@ -43,7 +43,7 @@ TEST_F(AnalyticsScriptTest, SurfaceAndArgumentForms) {
     const char* code;
     const char* error;
   } errors[] = {
-      {"AnalyticsBridge.New(1)", "wrong number of arguments"},
+      {"AnalyticsBridge.New(1)", "invalid arguments to ctor method: AnalyticsBridge.New"},
       {"AnalyticsBridge.TrackEvent('e')", "invalid arguments to method: AnalyticsBridge.TrackEvent"},
       {"AnalyticsBridge.TrackEvent('e', nil, true, 1)", "invalid arguments to method: AnalyticsBridge.TrackEvent"},
       {"AnalyticsBridge.TrackEvent('e', {}, true)", "invalid arguments to method: AnalyticsBridge.TrackEvent"},

@@ -2,7 +2,9 @@
 // destroyed objects, enumerations, 64-bit integers, out parameters and references.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -86,6 +88,56 @@ struct Blob : std::enable_shared_from_this<Blob> {
   void Save(std::function<void(int)> f) { saved = std::move(f); }
 };
 
+// A host record that crosses as a table {a = ..., b = ...}.
+struct Pair {
+  double a = 0;
+  int32_t b = 0;
+};
+
+// The binding features units use instead of writing shims: defaults, not-nil parameters, atomic fields.
+struct Extras : std::enable_shared_from_this<Extras> {
+  std::atomic<int> hits{0};
+  std::atomic<bool> armed{false};
+  static inline std::atomic<bool> s_on{false};
+
+  int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+  static std::string Join(const std::string& a, const std::string& sep, std::string_view tail) {
+    return a + sep + std::string(tail);
+  }
+  static std::string Owner(int n, Widget* w, bool loud) {
+    std::string s = std::to_string(n) + ":" + (w ? w->Kind() : "none");
+    return loud ? s + "!" : s;
+  }
+  static Mode Keep(Mode m) { return m; }
+  static int Size(script::NotNil<script::ByteView, "data"> data) { return static_cast<int>(data->size); }
+  static std::string Name(script::NotNil<std::string, "name"> name) { return *name; }
+  static std::string Kind(script::NotNil<Widget*, "widget"> w) { return (*w)->Kind(); }
+  static int Peer(script::NotNil<std::shared_ptr<Extras>, "peer"> p) { return (*p)->hits; }
+  // A not-nil parameter among overloads: nil must reach the null error, not "invalid arguments".
+  static std::string Either(int) { return "number"; }
+  static std::string EitherText(script::NotNil<std::string, "text">) { return "text"; }
+  static Pair Flip(Pair p) { return Pair{static_cast<double>(p.b), static_cast<int32_t>(p.a)}; }
+};
+
+int addTwice(Extras& e, int by, int times) { return (e.hits += by * times); }
+
+}  // namespace
+
+namespace script {
+template <>
+struct Conv<Pair> {
+  static bool Is(lua_State* L, int i, Runtime*) { return RecordReader::Is(L, i); }
+  static Pair Get(lua_State* L, int i, const MemberInfo* m) {
+    RecordReader r(L, i, m, "Pair");
+    return Pair{r.Number("a"), ToIntegral<int32_t>(r.Number("b"))};
+  }
+  static void Push(lua_State* L, Runtime*, const Pair& p) { RecordWriter(L, 2).Number("a", p.a).Number("b", p.b); }
+};
+template <> struct IsValueType<Pair> : std::true_type {};
+}  // namespace script
+
+namespace {
+
 std::string widgetTag(Widget& w, const std::string& s) { return w.label + s; }
 Widget* makeWidget() { return nullptr; }
 
@@ -135,6 +187,22 @@ class BindingTest : public ScriptTest {
         .Prop<&Blob::GetN, &Blob::SetN>("doubled")
         .StaticField<&Blob::s_count>("count")
         .StaticField<&Blob::s_limit>("limit");
+    Class<Extras>(state, "Test.Ns", "Extras")
+        .New<&Make<Extras>>()
+        .Func<Defaults<&Extras::Clamp, 0, 100>>("Clamp")
+        .Func<Defaults<&Extras::Join, Literal("-"), Literal("!")>>("Join")
+        .Func<Defaults<&Extras::Owner, nullptr, false>>("Owner")
+        .Func<Defaults<&Extras::Keep, Mode::On>>("Keep")
+        .Method<Defaults<&addTwice, 1>>("AddTwice")
+        .Func<&Extras::Size>("Size")
+        .Func<&Extras::Name>("Name")
+        .Func<&Extras::Kind>("Kind")
+        .Func<&Extras::Peer>("Peer")
+        .Func<&Extras::Either, &Extras::EitherText>("Either")
+        .Func<&Extras::Flip>("Flip")
+        .Field<&Extras::hits>("hits")
+        .ReadOnly<&Extras::armed>("armed")
+        .StaticField<&Extras::s_on>("on");
 
     widget = std::make_unique<Widget>();
     widget->SetName("w1");
@@ -370,6 +438,164 @@ TEST_F(BindingTest, TablesAndFunctionsFromTheHost) {
   EXPECT_EQ(f.Invoke<std::string>("a", std::string("b")), "ab");
   EXPECT_EQ(t.Get("missing").Type(), LUA_TNIL);
   EXPECT_THROW(state.CallGlobal("nothing_here"), script::Error);
+}
+
+TEST_F(BindingTest, DefaultsFillLeftOutTrailingArguments) {
+  ASSERT_EQ(Run("x = Test.Ns.Extras.New()"), "");
+  const EvalCase cases[] = {
+      {"both defaults", "x:Clamp(150)", "100"},
+      {"one default", "x:Clamp(-5, -3)", "-3"},
+      {"none left out", "x:Clamp(5, 6, 7)", "6"},
+      {"text defaults", "Test.Ns.Extras.Join('a')", "a-!"},
+      {"one text default", "Test.Ns.Extras.Join('a', '+')", "a+!"},
+      {"nil given is not left out", "Test.Ns.Extras.Join('a', nil, nil)", "a"},
+      {"object default is none", "Test.Ns.Extras.Owner(1)", "1:none"},
+      {"object given", "Test.Ns.Extras.Owner(2, g)", "2:gadget"},
+      {"boolean given", "Test.Ns.Extras.Owner(3, nil, true)", "3:none!"},
+      {"enumerator default", "Test.Ns.Extras.Keep()", "On"},
+      {"enumerator given", "Test.Ns.Extras.Keep(Test.Ns.Blob.Mode.Auto)", "Auto"},
+      {"free function with the object first", "x:AddTwice(3)", "3"},
+      {"free function, all given", "x:AddTwice(3, 2)", "9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+
+  // Members with defaults choose like overloads.
+  const ErrorCase errors[] = {
+      {"too few", "x:Clamp()", "invalid arguments to method: Test.Ns.Extras.Clamp"},
+      {"too many", "x:Clamp(1, 2, 3, 4)", "invalid arguments to method: Test.Ns.Extras.Clamp"},
+      {"bad type in a given default position", "x:Clamp(1, 'lo')", "invalid arguments to method: Test.Ns.Extras.Clamp"},
+      {"bad object", "Test.Ns.Extras.Owner(1, x)", "invalid arguments to method: Test.Ns.Extras.Owner"},
+      {"wrong self", "Test.Ns.Extras.Clamp(w, 1)", "invalid arguments to method: Test.Ns.Extras.Clamp"},
+  };
+  for (const auto& c : errors) EXPECT_EQ(RunError(c.code), c.error) << c.name;
+}
+
+TEST_F(BindingTest, ConstructorsAlwaysChooseLikeOverloads) {
+  const ErrorCase cases[] = {
+      {"argument to a constructor of none", "Test.Ns.Extras.New(1)", "invalid arguments to ctor method: Test.Ns.Extras.New"},
+      {"nil counts as an argument", "Test.Ns.Extras.New(nil)", "invalid arguments to ctor method: Test.Ns.Extras.New"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunError(c.code), c.error) << c.name;
+  EXPECT_EQ(Eval("Test.Ns.Extras.New().hits"), "0");
+}
+
+TEST_F(BindingTest, NotNilParametersNameTheParameter) {
+  ASSERT_EQ(Run("x = Test.Ns.Extras.New(); x.hits = 4"), "");
+  const ErrorCase errors[] = {
+      {"nil bytes", "Test.Ns.Extras.Size(nil)", "Value cannot be null. (Parameter 'data')"},
+      {"no bytes", "Test.Ns.Extras.Size()", "wrong number of arguments to method: Test.Ns.Extras.Size (expected 1, got 0)"},
+      {"nil text", "Test.Ns.Extras.Name(nil)", "Value cannot be null. (Parameter 'name')"},
+      {"nil engine object", "Test.Ns.Extras.Kind(nil)", "Value cannot be null. (Parameter 'widget')"},
+      {"nil host object", "Test.Ns.Extras.Peer(nil)", "Value cannot be null. (Parameter 'peer')"},
+      {"nil among overloads", "Test.Ns.Extras.Either(nil)", "Value cannot be null. (Parameter 'text')"},
+      {"wrong type keeps the type error", "Test.Ns.Extras.Size(5)",
+       "bad argument #1 to method: Test.Ns.Extras.Size (bytes expected, got number)"},
+      {"wrong object keeps the type error", "Test.Ns.Extras.Kind(x)",
+       "bad argument #1 to method: Test.Ns.Extras.Kind (Widget expected, got Test.Ns.Extras)"},
+  };
+  for (const auto& c : errors) EXPECT_EQ(RunError(c.code), c.error) << c.name;
+  const EvalCase cases[] = {
+      {"empty bytes are bytes", "Test.Ns.Extras.Size('')", "0"},
+      {"bytes", "Test.Ns.Extras.Size('a\\0b')", "3"},
+      {"text", "Test.Ns.Extras.Name('n')", "n"},
+      {"engine object", "Test.Ns.Extras.Kind(g)", "gadget"},
+      {"host object", "Test.Ns.Extras.Peer(x)", "4"},
+      {"overload by number", "Test.Ns.Extras.Either(1)", "number"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+
+  // Like other host argument errors it carries a traceback; a destroyed object is none.
+  std::string e = Run("Test.Ns.Extras.Name(nil)");
+  EXPECT_EQ(e.rfind("Value cannot be null. (Parameter 'name')\nstack traceback:", 0), 0u) << e;
+  ASSERT_EQ(Run("keep = g"), "");
+  gadget.reset();
+  EXPECT_EQ(RunError("Test.Ns.Extras.Kind(keep)"), "Value cannot be null. (Parameter 'widget')");
+}
+
+TEST_F(BindingTest, AtomicFieldsReadAndWriteTheirValue) {
+  ASSERT_EQ(Run("x = Test.Ns.Extras.New(); x.hits = 7.9; Test.Ns.Extras.on = true"), "");
+  EXPECT_EQ(Eval("x.hits"), "7");
+  EXPECT_EQ(Eval("x.armed"), "false");
+  EXPECT_EQ(Eval("Test.Ns.Extras.on"), "true");
+  EXPECT_TRUE(Extras::s_on.load());
+  Extras::s_on = false;
+  EXPECT_EQ(Eval("Test.Ns.Extras.on"), "false");
+  const ErrorCase errors[] = {
+      {"bad value", "x.hits = 'many'", "bad value for Test.Ns.Extras.hits (number expected, got string)"},
+      {"bad static value", "Test.Ns.Extras.on = 1", "bad value for Test.Ns.Extras.on (boolean expected, got number)"},
+      {"read-only", "x.armed = true", "Test.Ns.Extras.armed is read-only"},
+  };
+  for (const auto& c : errors) EXPECT_EQ(RunError(c.code), c.error) << c.name;
+}
+
+TEST_F(BindingTest, RecordsCrossAsTables) {
+  const EvalCase cases[] = {
+      {"fields in and out", "Test.Ns.Extras.Flip({a = 1.5, b = 2}).a", "2"},
+      {"integer field truncates", "Test.Ns.Extras.Flip({a = 1.5, b = 2}).b", "1"},
+      {"missing fields read 0", "Test.Ns.Extras.Flip({}).a", "0"},
+      {"numeric text reads as its number", "Test.Ns.Extras.Flip({b = '3'}).a", "3"},
+      {"other values read 0", "Test.Ns.Extras.Flip({b = true}).a", "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  EXPECT_EQ(RunError("Test.Ns.Extras.Flip(1)"),
+            "bad argument #1 to method: Test.Ns.Extras.Flip (Pair expected, got number)");
+}
+
+TEST_F(BindingTest, TableWalkSeesEveryPairWithoutConvertingKeys) {
+  ASSERT_EQ(Run(R"(t = { 10, 2.5, name = 'n', flag = false, [3.5] = 'x', big = -9007199254740993LL,
+                         ubig = 18446744073709551615ULL, inner = {} })"), "");
+  script::Table t(state.Global("t"));
+  std::map<std::string, std::string> seen;
+  t.ForEach([&](const script::StackValue& k, const script::StackValue& v) {
+    // Number keys read as text through a copy: the walk must go on past them.
+    std::string key = k.Kind() == script::ValueKind::Number ? k.NumberText() : std::string(k.String());
+    std::string value;
+    switch (v.Kind()) {
+      case script::ValueKind::Boolean: value = v.Boolean() ? "true" : "false"; break;
+      case script::ValueKind::Number: value = v.NumberText(); break;
+      case script::ValueKind::String: value = "'" + std::string(v.String()) + "'"; break;
+      case script::ValueKind::Int64: value = std::to_string(v.Int64()); break;
+      case script::ValueKind::UInt64: value = std::to_string(v.UInt64()); break;
+      default: value = std::string(v.TypeName()) + (v.Pointer() ? "@" : ""); break;
+    }
+    seen[key] = value;
+  });
+  const std::map<std::string, std::string> expected = {
+      {"1", "10"},        {"2", "2.5"},
+      {"name", "'n'"},    {"flag", "false"},
+      {"3.5", "'x'"},     {"big", "-9007199254740993"},
+      {"ubig", "18446744073709551615"}, {"inner", "table@"},
+  };
+  EXPECT_EQ(seen, expected);
+
+  // An exception ends the walk and leaves the stack as it was (the fixture checks the height).
+  int calls = 0;
+  EXPECT_THROW(t.ForEach([&](const script::StackValue&, const script::StackValue&) {
+    ++calls;
+    throw std::runtime_error("stop");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(calls, 1);
+  // Not a table, or inert: nothing to walk.
+  script::Table notTable(state.Global("print"));
+  notTable.ForEach([&](const script::StackValue&, const script::StackValue&) { ++calls; });
+  script::Table().ForEach([&](const script::StackValue&, const script::StackValue&) { ++calls; });
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(BindingTest, ReferencesToHostValues) {
+  script::Table globals = state.Globals();
+  state.SetGlobal("wref", script::RefTo(globals, widget.get()));
+  EXPECT_EQ(Eval("rawequal(wref, w)"), "true");
+  script::Ref text = script::RefTo(globals, std::string("abc"));
+  EXPECT_STREQ(text.TypeName(), "string");
+  EXPECT_TRUE(globals.Get("t_none").IsNil());
+  EXPECT_STREQ(script::Ref().TypeName(), "nil");
+  EXPECT_TRUE(globals.IsTable());
+  EXPECT_FALSE(globals.IsFunction());
+  EXPECT_TRUE(script::RefTo(script::Ref(), 5).IsNil());
+  state.Dispose();
+  EXPECT_TRUE(script::RefTo(globals, 5).IsNil());  // inert once the state is gone
 }
 
 }  // namespace
