@@ -3,8 +3,6 @@
 // Byte arrays cross as script strings (copied in, copied out); the value types cross as tables:
 // vectors and quaternions {x, y, z, w}, Matrix4x4 {M11 ... M44}, Complex {Real, Imaginary}, the saved
 // segment state {ReaderIndex, WriterIndex}. 64-bit fields are LuaJIT int64/uint64 values.
-#include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "bindings/Bindings.h"
@@ -39,45 +37,29 @@ struct Conv<Matrix4x4> {
 
 template <>
 struct Conv<Complex> {
-  static bool Is(lua_State* L, int i, Runtime*) { return lua_type(L, i) == LUA_TTABLE; }
+  static bool Is(lua_State* L, int i, Runtime*) { return RecordReader::Is(L, i); }
   static Complex Get(lua_State* L, int i, const MemberInfo* m) {
-    if (lua_type(L, i) != LUA_TTABLE) ThrowBadArg(L, i, m, "Complex");
-    if (i < 0) i = lua_gettop(L) + i + 1;
+    RecordReader r(L, i, m, "Complex");
     Complex c;
-    lua_getfield(L, i, "Real");
-    c.Real = lua_tonumber(L, -1);
-    lua_getfield(L, i, "Imaginary");
-    c.Imaginary = lua_tonumber(L, -1);
-    lua_pop(L, 2);
+    c.Real = r.Number("Real");
+    c.Imaginary = r.Number("Imaginary");
     return c;
   }
   static void Push(lua_State* L, Runtime*, const Complex& c) {
-    lua_createtable(L, 0, 2);
-    lua_pushnumber(L, c.Real);
-    lua_setfield(L, -2, "Real");
-    lua_pushnumber(L, c.Imaginary);
-    lua_setfield(L, -2, "Imaginary");
+    RecordWriter(L, 2).Number("Real", c.Real).Number("Imaginary", c.Imaginary);
   }
 };
 
 template <>
 struct Conv<SegmentSaveState> {
-  static bool Is(lua_State* L, int i, Runtime*) { return lua_type(L, i) == LUA_TTABLE; }
+  static bool Is(lua_State* L, int i, Runtime*) { return RecordReader::Is(L, i); }
   static SegmentSaveState Get(lua_State* L, int i, const MemberInfo* m) {
-    if (lua_type(L, i) != LUA_TTABLE) ThrowBadArg(L, i, m, "SegmentSaveState");
-    if (i < 0) i = lua_gettop(L) + i + 1;
-    lua_getfield(L, i, "ReaderIndex");
-    lua_getfield(L, i, "WriterIndex");
-    SegmentSaveState s(ToIntegral<int32_t>(lua_tonumber(L, -2)), ToIntegral<int32_t>(lua_tonumber(L, -1)));
-    lua_pop(L, 2);
-    return s;
+    RecordReader r(L, i, m, "SegmentSaveState");
+    int32_t reader = ToIntegral<int32_t>(r.Number("ReaderIndex"));
+    return SegmentSaveState(reader, ToIntegral<int32_t>(r.Number("WriterIndex")));
   }
   static void Push(lua_State* L, Runtime*, const SegmentSaveState& s) {
-    lua_createtable(L, 0, 2);
-    lua_pushinteger(L, s.ReaderIndex());
-    lua_setfield(L, -2, "ReaderIndex");
-    lua_pushinteger(L, s.WriterIndex());
-    lua_setfield(L, -2, "WriterIndex");
+    RecordWriter(L, 2).Number("ReaderIndex", s.ReaderIndex()).Number("WriterIndex", s.WriterIndex());
   }
 };
 
@@ -94,40 +76,32 @@ using Buf = std::shared_ptr<ByteBuf>;
 
 namespace {
 
-// A script string as a new array; a missing one is the caller's null reference.
-ByteArray arrayOf(const script::ByteView& v, const char* param) {
-  if (v.null) throw std::invalid_argument(std::string(param) + " must not be nil");
-  return ByteArray::CopyOf(v.span());
-}
+// Byte arrays from scripts: a script string, copied; nil is the caller's null reference.
+using Array = script::NotNil<script::ByteView, "bytes">;
+using Source = script::NotNil<script::ByteView, "bs">;
+ByteArray arrayOf(const Array& v) { return ByteArray::CopyOf(v->span()); }
 
-Buf newEmpty() { return std::make_shared<ByteBuf>(); }
-Buf newCapacity(int32_t capacity) { return std::make_shared<ByteBuf>(capacity); }
-Buf newBytes(script::ByteView bytes) { return std::make_shared<ByteBuf>(arrayOf(bytes, "bytes")); }
+Buf newBytes(Array bytes) { return std::make_shared<ByteBuf>(arrayOf(bytes)); }
 Buf newReleaser(int32_t capacity, std::function<void(ByteBuf*)> releaser) {
   return std::make_shared<ByteBuf>(capacity, [releaser](ByteBuf& b) {
     if (releaser) releaser(&b);
   });
 }
-Buf newRange(script::ByteView bytes, int32_t readIndex, int32_t writeIndex) {
-  return std::make_shared<ByteBuf>(arrayOf(bytes, "bytes"), readIndex, writeIndex);
+Buf newRange(Array bytes, int32_t readIndex, int32_t writeIndex) {
+  return std::make_shared<ByteBuf>(arrayOf(bytes), readIndex, writeIndex);
 }
 Buf clone(ByteBuf& b) { return std::make_shared<ByteBuf>(b.Clone()); }
-Buf fromString(std::optional<std::string_view> value) {
-  if (!value) throw std::invalid_argument("value must not be nil");
+Buf fromString(script::NotNil<std::string_view, "value"> value) {
   return std::make_shared<ByteBuf>(ByteBuf::FromString(*value));
 }
 
-void replace(ByteBuf& b, script::ByteView bytes) { b.Replace(arrayOf(bytes, "bytes")); }
-void replaceRange(ByteBuf& b, script::ByteView bytes, int32_t beginPos, int32_t endPos) {
-  b.Replace(arrayOf(bytes, "bytes"), beginPos, endPos);
+void replace(ByteBuf& b, Array bytes) { b.Replace(arrayOf(bytes)); }
+void replaceRange(ByteBuf& b, Array bytes, int32_t beginPos, int32_t endPos) {
+  b.Replace(arrayOf(bytes), beginPos, endPos);
 }
-void writeBytesWithoutSize(ByteBuf& b, script::ByteView bs) {
-  if (bs.null) throw std::invalid_argument("bs must not be nil");
-  b.WriteBytesWithoutSize(bs.span());
-}
-void writeBytesRange(ByteBuf& b, script::ByteView bs, int32_t offset, int32_t len) {
-  if (bs.null) throw std::invalid_argument("bs must not be nil");
-  b.WriteBytesWithoutSize(bs.span(), offset, len);
+void writeBytesWithoutSize(ByteBuf& b, Source bs) { b.WriteBytesWithoutSize(bs->span()); }
+void writeBytesRange(ByteBuf& b, Source bs, int32_t offset, int32_t len) {
+  b.WriteBytesWithoutSize(bs->span(), offset, len);
 }
 void writeBytes(ByteBuf& b, script::ByteView bs) { b.WriteBytes(bs.span()); }
 std::span<const uint8_t> bytesOf(const ByteBuf& b) { return b.Bytes().span(); }
@@ -166,7 +140,7 @@ constexpr Sig ByteBuf::* pick(Sig ByteBuf::* f) {
 
 void RegisterByteBuf(script::State& s) {
   script::Class<ByteBuf>(s, "Velmora.Serialization", "ByteBuf")
-      .New<&newEmpty, &newCapacity, &newBytes, &newReleaser, &newRange>()
+      .New<&script::Make<ByteBuf>, &script::Make<ByteBuf, int32_t>, &newBytes, &newReleaser, &newRange>()
       .Func<&newBytes>("Wrap")
       .Method<&replace, &replaceRange>("Replace")
       .Func<&ByteBuf::AddWriteIndex>("AddWriteIndex")

@@ -6,16 +6,9 @@ namespace bindings {
 
 using content::DownSession;
 
-namespace {
-std::shared_ptr<DownSession> make(std::string name, std::string url, std::string unzip_dir) {
-  return std::make_shared<DownSession>(std::move(name), std::move(url), std::move(unzip_dir));
-}
-}  // namespace
-
 void RegisterDownSession(script::State& s) {
   script::Class<DownSession>(s, "", "DownSession")
-      // Listed twice: a call that does not fit gets the constructor's invalid-arguments error.
-      .New<&make, &make>()
+      .New<&script::Make<DownSession, std::string, std::string, std::string>>()
       .Func<&DownSession::AsyncDown>("AsyncDown")
       .Func<&DownSession::GetDownProgress>("GetDownProgress")
       .Func<&DownSession::GetUnzipProgress>("GetUnzipProgress")

@@ -7,18 +7,6 @@ namespace bindings {
 
 using content::ZVAssetCatalog;
 
-namespace {
-// Script overloads: a missing parent is none, a missing flag false.
-engine::GameObject* instantiate1(const catalog::Key& key) { return ZVAssetCatalog::Instantiate(key, nullptr, false); }
-engine::GameObject* instantiate2(const catalog::Key& key, engine::Transform* parent) {
-  return ZVAssetCatalog::Instantiate(key, parent, false);
-}
-engine::GameObject* instantiate3(const catalog::Key& key, engine::Transform* parent, bool worldSpace) {
-  return ZVAssetCatalog::Instantiate(key, parent, worldSpace);
-}
-engine::Object* loadAssetSync(const catalog::Key& key) { return ZVAssetCatalog::LoadAssetSync(key); }
-}  // namespace
-
 void RegisterZVAssetCatalog(script::State& s) {
   script::Library<ZVAssetCatalog>(s, "", "ZVAssetCatalog")
       .Func<&ZVAssetCatalog::Init>("Init")
@@ -28,8 +16,9 @@ void RegisterZVAssetCatalog(script::State& s) {
       .Func<&ZVAssetCatalog::CatalogResourceExists>("CatalogResourceExists")
       .Func<&ZVAssetCatalog::GetCatalogResourceList>("GetCatalogResourceList")
       .Func<&ZVAssetCatalog::GetKeysByLabel>("GetKeysByLabel")
-      .Func<&loadAssetSync>("LoadAssetSync")
-      .Func<&instantiate1, &instantiate2, &instantiate3>("Instantiate")
+      .Func<static_cast<engine::Object* (*)(const catalog::Key&)>(&ZVAssetCatalog::LoadAssetSync)>("LoadAssetSync")
+      // A missing parent is none, a missing flag false.
+      .Func<script::Defaults<&ZVAssetCatalog::Instantiate, nullptr, false>>("Instantiate")
       .Func<&ZVAssetCatalog::LoadAssetAsync>("LoadAssetAsync")
       .Func<&ZVAssetCatalog::Release>("Release")
       .StaticField<&ZVAssetCatalog::remoteDataPath>("remoteDataPath")

@@ -7,7 +7,6 @@ namespace bindings {
 using engine::Transform;
 
 namespace {
-void setParent(Transform& t, Transform* parent) { t.SetParent(parent); }
 Transform* find(Transform& t, const std::string& path) { return t.Find(path); }
 }  // namespace
 
@@ -27,7 +26,7 @@ void RegisterTransform(script::State& s) {
       .ReadOnly<&Transform::up>("up")
       .ReadOnly<&Transform::parent>("parent")
       .ReadOnly<&Transform::childCount>("childCount")
-      .Method<&setParent, &Transform::SetParent>("SetParent")
+      .Func<script::Defaults<&Transform::SetParent, true>>("SetParent")
       .Func<&Transform::GetChild>("GetChild")
       .Method<&find>("Find")
       .Func<&Transform::TransformPoint>("TransformPoint")

@@ -6,16 +6,10 @@ namespace bindings {
 
 using host::LuaComponent;
 
-namespace {
-script::Table addWithoutArgs(engine::GameObject* go, const std::string& classname) {
-  return LuaComponent::AddLuaComponent(go, classname, "");
-}
-}  // namespace
-
 void RegisterLuaComponent(script::State& s) {
   script::Class<LuaComponent>(s, "", "LuaComponent")
       .Base<host::LuaBehaviour>()
-      .Func<&addWithoutArgs, &LuaComponent::AddLuaComponent>("AddLuaComponent")
+      .Func<script::Defaults<&LuaComponent::AddLuaComponent, script::Literal("")>>("AddLuaComponent")
       .Func<&LuaComponent::GetOrAndLuaComponent>("GetOrAndLuaComponent")
       .Func<&LuaComponent::GetLuaClass>("GetLuaClass")
       .Field<&LuaComponent::luaClassName>("luaClassName")

@@ -9,8 +9,6 @@ using host::LuaModule;
 
 namespace {
 
-void deleteFile(const std::string& path) { LuaModule::DeleteFile(path, false); }
-
 std::shared_ptr<script::ScriptRoutine> loadTextFile(std::string path, std::function<void(const std::string&)> fn) {
   return script::ScriptRoutine::Wrap(LuaModule::LoadTextFile(std::move(path), std::move(fn)));
 }
@@ -27,7 +25,7 @@ void RegisterLuaModule(script::State& s) {
       .Func<&LuaModule::UnpackUseZipFile>("UnpackUseZipFile")
       .Func<&LuaModule::GetInstance>("GetInstance")
       .Func<&LuaModule::CreateDirectory>("CreateDirectory")
-      .Func<&deleteFile, &LuaModule::DeleteFile>("DeleteFile")
+      .Func<script::Defaults<&LuaModule::DeleteFile, false>>("DeleteFile")
       .Func<&loadTextFile>("LoadTextFile")
       .Func<&LuaModule::SetOnConnect>("SetOnConnect")
       .Func<&LuaModule::SetOnDisconnect>("SetOnDisconnect")

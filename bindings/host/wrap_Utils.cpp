@@ -8,8 +8,6 @@ using host::Utils;
 
 namespace {
 
-std::shared_ptr<Utils> make() { return std::make_shared<Utils>(); }
-
 // nil in, nil out.
 std::optional<std::string> decode(std::optional<std::string_view> data) {
   return data ? Utils::Decode(*data) : std::nullopt;
@@ -18,15 +16,13 @@ std::optional<std::string> decodeCSV(std::optional<std::string_view> data) {
   return data ? Utils::DecodeCSV(*data) : std::nullopt;
 }
 
-std::string_view needBytes(const script::ByteView& v) {
-  if (v.null) throw std::invalid_argument("encryptedData is nil");
-  return {reinterpret_cast<const char*>(v.data), v.size};
-}
-script::Bytes decodeXORBytes(script::ByteView encryptedData) {
-  std::string out = Utils::DecodeXORBytes(needBytes(encryptedData));
+using EncryptedData = script::NotNil<script::ByteView, "encryptedData">;
+
+script::Bytes decodeXORBytes(EncryptedData encryptedData) {
+  std::string out = Utils::DecodeXORBytes(encryptedData->text());
   return script::Bytes(out.begin(), out.end());
 }
-std::string decodeXOR(script::ByteView encryptedData) { return Utils::DecodeXOR(needBytes(encryptedData)); }
+std::string decodeXOR(EncryptedData encryptedData) { return Utils::DecodeXOR(encryptedData->text()); }
 
 bool isScriptCode() { return Utils::isScriptCode; }
 
@@ -34,9 +30,7 @@ bool isScriptCode() { return Utils::isScriptCode; }
 
 void RegisterUtils(script::State& s) {
   script::Class<Utils>(s, "", "Utils")
-      // Listed twice so that any argument count gets the overload error "invalid arguments to ctor
-      // method: Utils.New" rather than the count error of a single signature.
-      .New<&make, &make>()
+      .New<&script::Make<Utils>>()
       .Func<&Utils::Encode>("Encode")
       .Func<&decodeCSV>("DecodeCSV")
       .Func<&decode>("Decode")

@@ -6,29 +6,17 @@
 
 #include "bindings/Bindings.h"
 #include "net/AsyncBinarySocketClient.h"
-#include "net/Errors.h"
 #include "platform/script/Binding.h"
 
 namespace bindings {
 
 using Yorvu::Quorlin::Client::AsyncBinarySocketClient;
-using Yorvu::Quorlin::SocketBase::ArgumentNullException;
 using Yorvu::Quorlin::SocketBase::Packet;
-using Client = std::shared_ptr<AsyncBinarySocketClient>;
 
 namespace {
 
-Client newDefault() { return std::make_shared<AsyncBinarySocketClient>(); }
-Client newSized(int socketBufferSize, int messageBufferSize) {
-  return std::make_shared<AsyncBinarySocketClient>(socketBufferSize, messageBufferSize);
-}
-Client newTimed(int socketBufferSize, int messageBufferSize, int sendTimeout, int receiveTimeout) {
-  return std::make_shared<AsyncBinarySocketClient>(socketBufferSize, messageBufferSize, sendTimeout, receiveTimeout);
-}
-
 // A nil node name is the missing key the pool look-up rejects.
-void sendPacket(AsyncBinarySocketClient& c, std::optional<std::string> name, Packet& pak) {
-  if (!name) throw ArgumentNullException("key");
+void sendPacket(AsyncBinarySocketClient& c, script::NotNil<std::string, "key"> name, Packet& pak) {
   c.Send(*name, pak);
 }
 void sendNameless(AsyncBinarySocketClient& c, int32_t cmd, script::ByteView payload, script::Ref) {
@@ -48,7 +36,8 @@ void sendTo(AsyncBinarySocketClient& c, std::optional<std::string> name, int32_t
 void RegisterAsyncBinarySocketClient(script::State& s) {
   script::Class<AsyncBinarySocketClient>(s, "Yorvu.Quorlin.Client", "AsyncBinarySocketClient")
       .Base<Yorvu::Quorlin::Client::PooledSocketClient>()
-      .New<&newDefault, &newSized, &newTimed>()
+      .New<&script::Make<AsyncBinarySocketClient>, &script::Make<AsyncBinarySocketClient, int, int>,
+           &script::Make<AsyncBinarySocketClient, int, int, int, int>>()
       .Method<&sendPacket, &sendNameless, &sendTo>("Send");
 }
 

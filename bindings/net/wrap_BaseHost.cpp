@@ -8,13 +8,6 @@ namespace bindings {
 
 using Yorvu::Quorlin::SocketBase::BaseHost;
 
-namespace {
-
-bool getUsePool(BaseHost& h) { return h._usePool.load(); }
-void setUsePool(BaseHost& h, bool v) { h._usePool.store(v); }
-
-}  // namespace
-
 void RegisterBaseHost(script::State& s) {
   script::Class<BaseHost>(s, "Yorvu.Quorlin.SocketBase", "BaseHost")
       .Func<&BaseHost::NextConnectionID>("NextConnectionID")
@@ -25,7 +18,7 @@ void RegisterBaseHost(script::State& s) {
       .Func<&BaseHost::QueueMainThread>("QueueMainThread")
       .Func<&BaseHost::GetSocketAsyncEventArgs>("GetSocketAsyncEventArgs")
       .Func<&BaseHost::ReleaseSocketAsyncEventArgs>("ReleaseSocketAsyncEventArgs")
-      .Prop<&getUsePool, &setUsePool>("_usePool")
+      .Field<&BaseHost::_usePool>("_usePool")
       .ReadOnly<&BaseHost::SocketBufferSize>("SocketBufferSize")
       .ReadOnly<&BaseHost::MessageBufferSize>("MessageBufferSize");
 }

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "bindings/Bindings.h"
-#include "net/Errors.h"
 #include "net/Packet.h"
 #include "platform/script/Binding.h"
 
@@ -16,21 +15,8 @@ using namespace Yorvu::Quorlin::SocketBase;
 
 namespace {
 
-OptBytes bytesOf(const script::ByteView& v) { return v.null ? OptBytes{} : OptBytes(v.ToBytes()); }
-
-PacketPtr newCmd(int32_t cmd) { return std::make_shared<Packet>(cmd); }
-PacketPtr newPayload(script::ByteView payload) { return std::make_shared<Packet>(bytesOf(payload)); }
-PacketPtr newCmdPayload(int32_t cmd, script::ByteView payload) { return std::make_shared<Packet>(cmd, bytesOf(payload)); }
-
-Bytes compressGZip(script::ByteView raw) {
-  if (raw.null) throw ArgumentNullException("raw");
-  return Packet::CompressGZip(raw.span());
-}
-
-Bytes unGZip(script::ByteView gz, int32_t size) {
-  if (gz.null) throw ArgumentNullException("gz");
-  return Packet::UnGZip(gz.span(), size);
-}
+Bytes compressGZip(script::NotNil<script::ByteView, "raw"> raw) { return Packet::CompressGZip(raw->span()); }
+Bytes unGZip(script::NotNil<script::ByteView, "gz"> gz, int32_t size) { return Packet::UnGZip(gz->span(), size); }
 
 double beginTime(Packet& p) {
   return std::chrono::duration<double>(p.BeginTime.time_since_epoch()).count();
@@ -46,7 +32,7 @@ void setTag(Packet& p, script::Ref tag) { p.Tag(tag ? std::any(std::move(tag)) :
 
 void RegisterPacket(script::State& s) {
   script::Class<Packet>(s, "Yorvu.Quorlin.SocketBase", "Packet")
-      .New<&newCmd, &newPayload, &newCmdPayload>()
+      .New<&script::Make<Packet, int32_t>, &script::Make<Packet, OptBytes>, &script::Make<Packet, int32_t, OptBytes>>()
       .Func<&Packet::IsSent>("IsSent")
       .Func<&Packet::WriteBool>("WriteBool")
       .Func<&Packet::WriteByte>("WriteByte")

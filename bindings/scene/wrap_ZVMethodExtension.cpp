@@ -5,17 +5,10 @@
 
 namespace bindings {
 
-namespace {
-
-bool getLogSocketEv() { return ZVMethodExtension::logSocketEv.load(); }
-void setLogSocketEv(bool on) { ZVMethodExtension::logSocketEv.store(on); }
-
-}  // namespace
-
 void RegisterZVMethodExtension(script::State& s) {
   script::Library<ZVMethodExtension>(s, "", "ZVMethodExtension")
       .Func<&ZVMethodExtension::DebugSocket>("DebugSocket")
-      .StaticProp<&getLogSocketEv, &setLogSocketEv>("logSocketEv");
+      .StaticField<&ZVMethodExtension::logSocketEv>("logSocketEv");
 }
 
 }  // namespace bindings

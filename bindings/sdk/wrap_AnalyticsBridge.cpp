@@ -7,21 +7,6 @@ namespace bindings {
 using sdk::AnalyticsBridge;
 using Properties = AnalyticsBridge::Properties;
 
-namespace {
-void TrackEvent2(std::string_view eventName, Properties* properties) {
-  AnalyticsBridge::TrackEvent(eventName, properties, false);
-}
-void TrackEvent3(std::string_view eventName, Properties* properties, bool checkFirst) {
-  AnalyticsBridge::TrackEvent(eventName, properties, checkFirst);
-}
-void LuaTrackEvent2(std::string_view eventName, const script::Table& dict) {
-  AnalyticsBridge::LuaTrackEvent(eventName, dict, false);
-}
-void LuaTrackEvent3(std::string_view eventName, const script::Table& dict, bool checkFirst) {
-  AnalyticsBridge::LuaTrackEvent(eventName, dict, checkFirst);
-}
-}  // namespace
-
 void RegisterAnalyticsBridge(script::State& s) {
   script::Class<AnalyticsBridge>(s, "", "AnalyticsBridge")
       .New<&script::Make<AnalyticsBridge>>()
@@ -29,8 +14,8 @@ void RegisterAnalyticsBridge(script::State& s) {
       .Func<&AnalyticsBridge::GetDistinctId>("GetDistinctId")
       .Func<&AnalyticsBridge::Login>("Login")
       .Func<&AnalyticsBridge::Logout>("Logout")
-      .Func<&TrackEvent2, &TrackEvent3>("TrackEvent")
-      .Func<&LuaTrackEvent2, &LuaTrackEvent3>("LuaTrackEvent")
+      .Func<script::Defaults<&AnalyticsBridge::TrackEvent, false>>("TrackEvent")
+      .Func<script::Defaults<&AnalyticsBridge::LuaTrackEvent, false>>("LuaTrackEvent")
       .Func<&AnalyticsBridge::UserSetEvent>("UserSetEvent")
       .StaticField<&AnalyticsBridge::EnableReport>("EnableReport");
 

@@ -5,19 +5,11 @@
 namespace bindings {
 
 using sdk::EngineModule;
-using Text = std::string_view;
-
-namespace {
-void OpenFolder1(Text path) { EngineModule::OpenFolder(path); }
-void OpenFolder2(Text path, Text file) { EngineModule::OpenFolder(path, file); }
-void ShowRewardedVideo1(int32_t arg) { EngineModule::ShowRewardedVideo(arg); }
-void ShowRewardedVideo2(int32_t arg, bool preload) { EngineModule::ShowRewardedVideo(arg, preload); }
-}  // namespace
 
 void RegisterEngineModule(script::State& s) {
   script::Class<EngineModule>(s, "", "EngineModule")
       .Base<host::LuaBehaviour>()
-      .Func<&OpenFolder1, &OpenFolder2>("OpenFolder")
+      .Func<script::Defaults<&EngineModule::OpenFolder, script::Literal("")>>("OpenFolder")
       .Func<&EngineModule::SetLocalNotify>("SetLocalNotify")
       .Func<&EngineModule::ClearLocalNofity>("ClearLocalNofity")
       .Func<&EngineModule::GetSDKType>("GetSDKType")
@@ -28,7 +20,7 @@ void RegisterEngineModule(script::State& s) {
       .Func<&EngineModule::OpenExitView>("OpenExitView")
       .Func<&EngineModule::SetUserInfo>("SetUserInfo")
       .Func<&EngineModule::SetExtraInfo>("SetExtraInfo")
-      .Func<&ShowRewardedVideo1, &ShowRewardedVideo2>("ShowRewardedVideo")
+      .Func<script::Defaults<&EngineModule::ShowRewardedVideo, false>>("ShowRewardedVideo")
       .Func<&EngineModule::OpenUrl>("OpenUrl")
       .Func<&EngineModule::SetServerID>("SetServerID")
       .Func<&EngineModule::LogoutAccount>("LogoutAccount")

@@ -55,7 +55,8 @@ TEST_F(UtilsScriptTest, Surface) {
       {"New takes no argument", "Utils.New(1)", "invalid arguments to ctor method: Utils.New"},
       {"bad Base64 raises", "Utils.Base64Decode('*')", ""},
       {"a wrong key's ciphertext raises", "Utils.Decode('AAAAAAAAAAA=')", ""},
-      {"XOR of nil raises", "Utils.DecodeXORBytes(nil)", "encryptedData is nil"},
+      {"XOR bytes of nil raises", "Utils.DecodeXORBytes(nil)", "Value cannot be null. (Parameter 'encryptedData')"},
+      {"XOR text of nil raises", "Utils.DecodeXOR(nil)", "Value cannot be null. (Parameter 'encryptedData')"},
       {"isScriptCode is read-only", "Utils.isScriptCode = false", "Utils.isScriptCode is read-only"},
   };
   for (const ErrorCase& e : errors) {
