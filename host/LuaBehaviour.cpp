@@ -16,7 +16,7 @@ void LuaBehaviour::SetCallback(const script::Ref& lua) {
   for (size_t i = 0; i < fns.size(); ++i) *fields[i] = std::move(fns[i]);
 }
 
-void LuaBehaviour::SetGoField(const script::Table& table) { table.Set("go", ObjectRef(table, this)); }
+void LuaBehaviour::SetGoField(const script::Table& table) { table.Set("go", script::RefTo(table, this)); }
 
 void LuaBehaviour::Awake() { Forward(awakeCallback); }
 void LuaBehaviour::Start() { Forward(startCallback); }

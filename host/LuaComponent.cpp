@@ -18,7 +18,7 @@ script::Function LookUpCreateFunc() {
   script::State* s = script::MainState();
   script::Ref f;
   if (s && !s->disposed()) f = s->Globals().Get(kCreateFunc);
-  if (f.Type() != LUA_TFUNCTION) {
+  if (!f.IsFunction()) {
     engine::Log::Error(std::string("script function \"") + kCreateFunc + "\" not found in the main script state");
     return {};
   }
@@ -44,9 +44,9 @@ void LuaComponent::Init() {
     engine::Log::Error("create lua component fail; class not found: " + luaClassName);
     return;
   }
-  if (made.Type() != LUA_TTABLE)
+  if (!made.IsTable())
     throw script::Error("create lua component fail; \"" + std::string(kCreateFunc) + "\" gave a " +
-                        lua_typename(made.L(), made.Type()) + ", not a table, for class: " + luaClassName);
+                        made.TypeName() + ", not a table, for class: " + luaClassName);
   SetCallback(made);
 }
 

@@ -2,17 +2,10 @@
 
 namespace host {
 
-namespace {
-const char* KindName(const script::Ref& v) {
-  lua_State* L = v.L();
-  return L ? lua_typename(L, v.Type()) : "nil";
-}
-}  // namespace
-
 script::Table CallbackTable(const script::Ref& lua) {
   if (lua.IsNil()) return {};
-  if (lua.Type() != LUA_TTABLE)
-    throw InvalidCastError(std::string("invalid cast: a script table (or nil) was expected, got ") + KindName(lua));
+  if (!lua.IsTable())
+    throw InvalidCastError(std::string("invalid cast: a script table (or nil) was expected, got ") + lua.TypeName());
   return script::Table(lua);
 }
 
@@ -20,8 +13,8 @@ script::Function CallbackOf(const script::Table& table, const char* key) {
   if (!table) return {};
   script::Ref v = table.Get(key);
   if (v.IsNil()) return {};
-  if (v.Type() != LUA_TFUNCTION)
-    throw InvalidCastError(std::string("invalid cast: \"") + key + "\" of the script table holds a " + KindName(v) +
+  if (!v.IsFunction())
+    throw InvalidCastError(std::string("invalid cast: \"") + key + "\" of the script table holds a " + v.TypeName() +
                            ", not a function");
   return script::Function(v);
 }

@@ -1,5 +1,5 @@
 // What the script-table components share: the value checks of SetCallback, the all-or-none read of the
-// function keys, the call of a cached function with its table, and script references to the component.
+// function keys and the call of a cached function with its table.
 #pragma once
 
 #include <array>
@@ -43,23 +43,6 @@ void CallWithTable(const script::Function& f, const script::Table& self, const A
   script::Function fn = f;
   script::Table table = self;
   fn.Call(table, args...);
-}
-
-// `obj` as scripts of `table`'s state see it (its most-derived registered type); none without a table.
-template <class T>
-script::Ref ObjectRef(const script::Table& table, T* obj) {
-  lua_State* L = table.L();
-  if (!L) return {};
-  int top = lua_gettop(L);
-  try {
-    table.rt()->PushObject(L, obj);
-  } catch (...) {
-    lua_settop(L, top);
-    throw;
-  }
-  script::Ref r = script::Ref::FromStack(L, -1);
-  lua_settop(L, top);
-  return r;
 }
 
 }  // namespace host

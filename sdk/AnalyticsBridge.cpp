@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include <stdexcept>
 #include <variant>
 
 #include "platform/engine/Prefs.h"
-#include "platform/script/Runtime.h"
+#include "platform/script/Error.h"
+#include "platform/script/StackValue.h"
 
 namespace sdk {
 
@@ -43,45 +43,36 @@ std::string NumberText(double d) {
   return buf;
 }
 
-std::string OtherText(lua_State* L, int idx) {
+// Values of no property kind (tables, functions...) as their type and address.
+std::string OtherText(const script::StackValue& v) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%s: %p", lua_typename(L, lua_type(L, idx)), lua_topointer(L, idx));
+  std::snprintf(buf, sizeof buf, "%s: %p", v.TypeName(), v.Pointer());
   return buf;
 }
 
-analytics::Value ValueOf(lua_State* L, int idx, script::Runtime* rt) {
-  switch (lua_type(L, idx)) {
-    case LUA_TBOOLEAN:
-      return lua_toboolean(L, idx) != 0;
-    case LUA_TNUMBER:
-      return static_cast<double>(lua_tonumber(L, idx));
-    case LUA_TSTRING: {
-      size_t n;
-      const char* s = lua_tolstring(L, idx, &n);
-      return std::string(s, n);
+analytics::Value ValueOf(const script::StackValue& v) {
+  using script::ValueKind;
+  switch (v.Kind()) {
+    case ValueKind::Boolean:
+      return v.Boolean();
+    case ValueKind::Number:
+      return v.Number();
+    case ValueKind::String:
+      return std::string(v.String());
+    case ValueKind::Int64:
+      return v.Int64();
+    case ValueKind::UInt64: {
+      uint64_t u = v.UInt64();
+      if (u <= static_cast<uint64_t>(INT64_MAX)) return static_cast<int64_t>(u);
+      return std::to_string(u);
     }
     default:
-      if (lua_type(L, idx) == script::kTypeCdata && rt) {
-        auto kind = rt->CdataKind(L, idx);
-        if (kind == script::Runtime::Cdata::Int64) {
-          int64_t v;
-          std::memcpy(&v, lua_topointer(L, idx), sizeof v);
-          return v;
-        }
-        if (kind == script::Runtime::Cdata::UInt64) {
-          uint64_t v;
-          std::memcpy(&v, lua_topointer(L, idx), sizeof v);
-          if (v <= static_cast<uint64_t>(INT64_MAX)) return static_cast<int64_t>(v);
-          return std::to_string(v);
-        }
-      }
-      return OtherText(L, idx);
+      return OtherText(v);
   }
 }
 
 // A table key as property text, from the value ValueOf reads (so 64-bit integers keep every digit).
-// Never converts the key in place: lua_tolstring on a number key would break lua_next.
-std::string KeyText(lua_State* L, int idx, script::Runtime* rt) {
+std::string KeyText(const script::StackValue& key) {
   struct Text {
     std::string operator()(std::monostate) const { return {}; }
     std::string operator()(bool b) const { return b ? "true" : "false"; }
@@ -89,7 +80,7 @@ std::string KeyText(lua_State* L, int idx, script::Runtime* rt) {
     std::string operator()(double d) const { return NumberText(d); }
     std::string operator()(std::string s) const { return s; }
   };
-  return std::visit(Text{}, ValueOf(L, idx, rt));
+  return std::visit(Text{}, ValueOf(key));
 }
 
 const AnalyticsBridge::Properties kNoProperties;
@@ -111,7 +102,7 @@ void AnalyticsBridge::InitReport(std::string_view taEnable, std::string_view ser
 
 void AnalyticsBridge::TrackEvent(std::string_view eventName, Properties* properties, bool checkFirst) {
   if (!EnableReport) return;
-  if (checkFirst && !properties) throw std::invalid_argument("properties");
+  if (checkFirst && !properties) throw script::NullArgError("properties");
   if (checkFirst) (*properties)[std::string(kIsFirst)] = Prefs::GetString(eventName, "true");
   Sdk::Current().Track(eventName, properties ? *properties : kNoProperties);
   if (checkFirst) Prefs::SetString(eventName, "false");
@@ -124,18 +115,11 @@ void AnalyticsBridge::LuaTrackEvent(std::string_view eventName, const script::Ta
 }
 
 AnalyticsBridge::Properties AnalyticsBridge::FromTable(const script::Table& dict) {
-  lua_State* L = dict.L();
-  if (!L || dict.Type() != LUA_TTABLE) throw std::invalid_argument("dict");
-  script::Runtime* rt = dict.rt();
+  if (!dict.IsTable()) throw script::NullArgError("dict");
   Properties out;
-  int top = lua_gettop(L);
-  dict.Push(L);
-  lua_pushnil(L);
-  while (lua_next(L, top + 1) != 0) {
-    out.insert_or_assign(KeyText(L, -2, rt), ValueOf(L, -1, rt));
-    lua_pop(L, 1);
-  }
-  lua_settop(L, top);
+  dict.ForEach([&out](const script::StackValue& key, const script::StackValue& value) {
+    out.insert_or_assign(KeyText(key), ValueOf(value));
+  });
   return out;
 }
 

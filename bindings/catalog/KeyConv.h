@@ -14,25 +14,18 @@ template <>
 struct Conv<catalog::Key> {
   static bool Is(lua_State*, int, Runtime*) { return true; }
   static catalog::Key Get(lua_State* L, int i, const MemberInfo*) {
-    switch (lua_type(L, i)) {
-      case LUA_TSTRING: {
-        size_t n = 0;
-        const char* s = lua_tolstring(L, i, &n);
-        return catalog::Key::Text(std::string(s, n));
-      }
-      case LUA_TNIL:
-      case LUA_TNONE:
+    StackValue v(L, i);
+    switch (v.Kind()) {
+      case ValueKind::String:
+        return catalog::Key::Text(std::string(v.String()));
+      case ValueKind::Nil:
         return catalog::Key::None();
-      case LUA_TNUMBER: {
-        lua_pushvalue(L, i);
-        std::string text = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return catalog::Key{false, text};
-      }
-      case LUA_TBOOLEAN:
-        return catalog::Key{false, lua_toboolean(L, i) ? "true" : "false"};
+      case ValueKind::Number:
+        return catalog::Key{false, v.NumberText()};
+      case ValueKind::Boolean:
+        return catalog::Key{false, v.Boolean() ? "true" : "false"};
       default:
-        return catalog::Key{false, luaL_typename(L, i)};
+        return catalog::Key{false, v.TypeName()};
     }
   }
 };

@@ -84,7 +84,7 @@ class ComponentTest : public testing_support::ScriptTest {
 
   template <class T>
   void SetGlobalObject(const char* name, T* obj) {
-    state.SetGlobal(name, host::ObjectRef(state.Globals(), obj));
+    state.SetGlobal(name, script::RefTo(state.Globals(), obj));
   }
   script::Ref Global(const char* name) { return state.Global(name); }
 
