@@ -191,6 +191,8 @@ S DefaultAt() {
     return DefaultAt<S, J - 1, Vs...>();
   } else if constexpr (requires { V0.view(); }) {
     return S(V0.view());  // a view of a template parameter object, which lives as long as the program
+  } else if constexpr (std::is_null_pointer_v<decltype(V0)> && !std::is_pointer_v<S>) {
+    return S{};  // none: an empty table, function or reference
   } else {
     return static_cast<S>(V0);
   }
@@ -285,8 +287,8 @@ struct Entry<F, Self, R, List<A...>, Values<V...>> {
 }  // namespace detail
 
 // A function whose last parameters scripts may leave out: `Defaults<&PrefsWrap::GetInt, 0>` takes
-// (key) or (key, defaultValue). Values are numbers, booleans, enumerators, nullptr for objects, or
-// Literal texts ("" for a text parameter). A member with defaults chooses like one with overloads: a
+// (key) or (key, defaultValue). Values are numbers, booleans, enumerators, nullptr for none (objects,
+// tables, functions, references), or Literal texts (Literal("") for a text parameter). A member with defaults chooses like one with overloads: a
 // call with another count, or an argument that fails its type test, raises "invalid arguments to
 // method: ...".
 template <auto F, auto... V>

@@ -109,6 +109,9 @@ struct Extras : std::enable_shared_from_this<Extras> {
     return loud ? s + "!" : s;
   }
   static Mode Keep(Mode m) { return m; }
+  static std::string Call(script::Function f, script::Table self) {
+    return f ? f.Invoke<std::string>(self) : "no function";
+  }
   static int Size(script::NotNil<script::ByteView, "data"> data) { return static_cast<int>(data->size); }
   static std::string Name(script::NotNil<std::string, "name"> name) { return *name; }
   static std::string Kind(script::NotNil<Widget*, "widget"> w) { return (*w)->Kind(); }
@@ -193,6 +196,7 @@ class BindingTest : public ScriptTest {
         .Func<Defaults<&Extras::Join, Literal("-"), Literal("!")>>("Join")
         .Func<Defaults<&Extras::Owner, nullptr, false>>("Owner")
         .Func<Defaults<&Extras::Keep, Mode::On>>("Keep")
+        .Func<Defaults<&Extras::Call, nullptr, nullptr>>("Call")
         .Method<Defaults<&addTwice, 1>>("AddTwice")
         .Func<&Extras::Size>("Size")
         .Func<&Extras::Name>("Name")
@@ -454,6 +458,9 @@ TEST_F(BindingTest, DefaultsFillLeftOutTrailingArguments) {
       {"boolean given", "Test.Ns.Extras.Owner(3, nil, true)", "3:none!"},
       {"enumerator default", "Test.Ns.Extras.Keep()", "On"},
       {"enumerator given", "Test.Ns.Extras.Keep(Test.Ns.Blob.Mode.Auto)", "Auto"},
+      {"script values default to none", "Test.Ns.Extras.Call()", "no function"},
+      {"function without its table", "Test.Ns.Extras.Call(function(t) return tostring(t) end)", "nil"},
+      {"function and table", "Test.Ns.Extras.Call(function(t) return t.k end, {k = 'v'})", "v"},
       {"free function with the object first", "x:AddTwice(3)", "3"},
       {"free function, all given", "x:AddTwice(3, 2)", "9"},
   };
