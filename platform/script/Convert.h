@@ -47,7 +47,7 @@ struct Conv;
 template <size_t N>
 struct Literal {
   char text[N] = {};
-  constexpr Literal(const char (&s)[N]) {  // NOLINT: implicit, so that "name" can be written as is
+  constexpr Literal(const char (&s)[N]) {  // implicit, so that NotNil<T, "name"> reads as written
     for (size_t i = 0; i < N; ++i) text[i] = s[i];
   }
   constexpr std::string_view view() const { return {text, N - 1}; }
@@ -61,7 +61,7 @@ struct NotNil {
   T value;
   const T& operator*() const { return value; }
   const T* operator->() const { return &value; }
-  operator const T&() const { return value; }  // NOLINT: hands the value on as the host type
+  operator const T&() const { return value; }  // hands the value on where the host type is wanted
 };
 
 // The text naming what a value is, for error messages.
@@ -244,10 +244,6 @@ struct Conv<Bytes> {
 
 template <>
 struct Conv<std::span<const uint8_t>> {
-  static bool Is(lua_State* L, int i, Runtime*) { return IsStringOrNil(L, i); }
-  static std::span<const uint8_t> Get(lua_State* L, int i, const MemberInfo* m) {
-    return Conv<ByteView>::Get(L, i, m).span();
-  }
   static void Push(lua_State* L, Runtime*, std::span<const uint8_t> v) {
     lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
   }
