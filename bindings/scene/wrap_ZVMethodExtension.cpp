@@ -1,5 +1,7 @@
-// Script registration of the ZVMethodExtension static library: the socket debug operation and its switch.
+// Script registration of the ZVMethodExtension static library: the socket debug operation and its switch
+// (the socket stack's own, which ZVMethodExtension::logSocketEv names).
 #include "bindings/Bindings.h"
+#include "net/DebugStep.h"
 #include "platform/script/Binding.h"
 #include "scene/ZVMethodExtension.h"
 
@@ -8,7 +10,7 @@ namespace bindings {
 void RegisterZVMethodExtension(script::State& s) {
   script::Library<ZVMethodExtension>(s, "", "ZVMethodExtension")
       .Func<&ZVMethodExtension::DebugSocket>("DebugSocket")
-      .StaticField<&ZVMethodExtension::logSocketEv>("logSocketEv");
+      .StaticField<&Yorvu::Quorlin::SocketBase::SocketDebug::on>("logSocketEv");
 }
 
 }  // namespace bindings
