@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "content/DownSession.h"
@@ -82,9 +83,19 @@ TEST_F(NginxTest, MissingFileIsAnErrorForBoth) {
   auto s = content::DownSession::AsyncDown((dir / "x.zip").string(), nginx->Url("/none.zip"), (dir / "o").string());
   engine::Ref<content::HttpDownLoad> d(
       content::HttpDownLoad::DownloadAndUnzip((dir / "y.zip").string(), nginx->Url("/none.zip"), (dir / "o").string()));
-  ASSERT_TRUE(FramesUntil([&] { return s->IsDone() && d->finish; }));
+  // The frame-driven download destroys itself a frame after it finishes, possibly before the worker
+  // download is done: keep its outcome when it shows.
+  std::optional<std::string> frameError;
+  bool frameDone = false;
+  ASSERT_TRUE(FramesUntil([&] {
+    if (!frameDone && d && d->finish) {
+      frameDone = true;
+      frameError = d->errMsg;
+    }
+    return s->IsDone() && frameDone;
+  }));
   EXPECT_NE(s->errMsg().value_or("").find("404"), std::string::npos) << s->errMsg().value_or("(none)");
-  EXPECT_NE(d->errMsg.value_or("").find("404"), std::string::npos) << d->errMsg.value_or("(none)");
+  EXPECT_NE(frameError.value_or("").find("404"), std::string::npos) << frameError.value_or("(none)");
   EXPECT_FALSE(fs::exists(dir / "y.zip"));
 }
 
