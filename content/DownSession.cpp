@@ -19,25 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using CurlPtr = std::unique_ptr<CURL, void (*)(CURL*)>;
-
-CurlPtr Handle(const std::string& url, http::ReplyHeaders* headers, char* err) {
-  CurlPtr h(http::NewHandle(url, headers, err), curl_easy_cleanup);
-  if (!h) throw std::runtime_error("cannot start a request for " + url);
-  return h;
-}
-
-std::string CurlError(CURLcode rc, const char* err) { return err[0] ? std::string(err) : curl_easy_strerror(rc); }
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
+using engine::http::TransferError;
 
 }  // namespace
 
 std::shared_ptr<DownSession> DownSession::AsyncDown(const std::string& fileName, const std::string& fileUrl,
                                                     const std::string& unzip_dir) {
-  http::GlobalInit();
+  engine::http::GlobalInit();
   auto s = std::make_shared<DownSession>(fileName, fileUrl, unzip_dir);
   Loom::RunAsync([s] { s->Down(); });
   return s;
@@ -141,16 +129,14 @@ void DownSession::Down() {
     bool lengthKnown = false;
     if (!userStop.load()) {
       http::ReplyHeaders reply;
-      CurlPtr h = Handle(url, &reply, err);
+      engine::http::Handle h = http::NewHandle(url, &reply, err);
       curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
-      curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
-      curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &OnProgress);
-      curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &userStop);
+      engine::http::StopWhen(h.get(), &userStop);
       CURLcode rc = curl_easy_perform(h.get());
-      if (rc != CURLE_OK && !userStop.load()) throw std::runtime_error(CurlError(rc, err));
+      if (rc != CURLE_OK && !userStop.load()) throw std::runtime_error(TransferError(rc, err));
       if (rc == CURLE_OK) {
         if (reply.status < 200 || reply.status >= 300) throw std::runtime_error(http::StatusError(reply));
-        if (reply.contentLength) length = http::ParseLength(*reply.contentLength).value_or(-1);
+        length = http::ContentLength(reply).value_or(-1);
         {
           std::lock_guard lock(mu_);
           downFileLen = length;
@@ -187,7 +173,7 @@ void DownSession::Down() {
         return bytes;
       };
 
-      CurlPtr h = Handle(url, &sink.reply, err);
+      engine::http::Handle h = http::NewHandle(url, &sink.reply, err);
       const std::string range = std::to_string(start) + "-";
       curl_easy_setopt(h.get(), CURLOPT_RANGE, range.c_str());
       // Each read is written and flushed before the next; the size is the setting "download.read_bytes".
@@ -196,9 +182,7 @@ void DownSession::Down() {
       curl_easy_setopt(h.get(), CURLOPT_BUFFERSIZE, readBytes);
       curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, onBody);
       curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
-      curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
-      curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &OnProgress);
-      curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &userStop);
+      engine::http::StopWhen(h.get(), &userStop);
       CURLcode rc = curl_easy_perform(h.get());
       if (rc == CURLE_OK) sink.Decide();  // a reply without a body
       const http::BodyWriter& w = sink.writer;
@@ -208,7 +192,7 @@ void DownSession::Down() {
         std::lock_guard lock(mu_);
         downFileLen = w.decision.total;
       } else if (!userStop.load() && rc != CURLE_OK) {
-        throw std::runtime_error(CurlError(rc, err));
+        throw std::runtime_error(TransferError(rc, err));
       }
     }
 

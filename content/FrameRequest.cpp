@@ -6,12 +6,12 @@ namespace content {
 
 struct FrameRequest::Handles {
   CURLM* multi = nullptr;
-  CURL* easy = nullptr;
+  engine::http::Handle easy;
   curl_slist* headers = nullptr;
 
   ~Handles() {
-    if (multi && easy) curl_multi_remove_handle(multi, easy);
-    if (easy) curl_easy_cleanup(easy);
+    if (multi && easy) curl_multi_remove_handle(multi, easy.get());
+    easy.reset();
     if (multi) curl_multi_cleanup(multi);
     curl_slist_free_all(headers);
   }
@@ -21,18 +21,19 @@ FrameRequest::FrameRequest(const std::string& url, Method method, const std::str
     : h_(std::make_unique<Handles>()) {
   h_->easy = http::NewHandle(url, &reply_, err_);
   h_->multi = curl_multi_init();
-  if (!h_->easy || !h_->multi) throw std::runtime_error("cannot start a request for " + url);
-  if (method == Method::Head) curl_easy_setopt(h_->easy, CURLOPT_NOBODY, 1L);
+  if (!h_->multi) throw std::runtime_error("cannot start a request for " + url);
+  CURL* easy = h_->easy.get();
+  if (method == Method::Head) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
   if (!range.empty()) {
     // Sent as written: the upper bound is the caller's, not libcurl's range syntax.
     h_->headers = curl_slist_append(nullptr, ("Range: " + range).c_str());
-    curl_easy_setopt(h_->easy, CURLOPT_HTTPHEADER, h_->headers);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, h_->headers);
   }
   // Larger reads than the default let one pump take more of what has arrived.
-  curl_easy_setopt(h_->easy, CURLOPT_BUFFERSIZE, 262144L);
-  curl_easy_setopt(h_->easy, CURLOPT_WRITEFUNCTION, &FrameRequest::OnBody);
-  curl_easy_setopt(h_->easy, CURLOPT_WRITEDATA, this);
-  curl_multi_add_handle(h_->multi, h_->easy);
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 262144L);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &FrameRequest::OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  curl_multi_add_handle(h_->multi, easy);
   Pump();
 }
 
@@ -56,7 +57,7 @@ bool FrameRequest::Pump() {
   while (CURLMsg* msg = curl_multi_info_read(h_->multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     CURLcode rc = msg->data.result;
-    if (rc != CURLE_OK) network_error_ = err_[0] ? std::string(err_) : std::string(curl_easy_strerror(rc));
+    if (rc != CURLE_OK) network_error_ = engine::http::TransferError(rc, err_);
     done_ = true;
   }
   return done_;
@@ -64,9 +65,8 @@ bool FrameRequest::Pump() {
 
 void FrameRequest::Abort() {
   if (done_) return;
-  curl_multi_remove_handle(h_->multi, h_->easy);
-  curl_easy_cleanup(h_->easy);
-  h_->easy = nullptr;
+  curl_multi_remove_handle(h_->multi, h_->easy.get());
+  h_->easy.reset();
   done_ = true;
 }
 

@@ -7,9 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <mutex>
-
-#include "platform/engine/Settings.h"
 
 namespace content::http {
 
@@ -37,64 +34,12 @@ std::optional<int64_t> Digits(std::string_view s) {
   return v;
 }
 
-size_t OnHeader(char* data, size_t size, size_t n, void* user) {
-  static_cast<ReplyHeaders*>(user)->Feed(std::string_view(data, size * n));
-  return size * n;
-}
-
 }  // namespace
 
-void ReplyHeaders::Feed(std::string_view line) {
-  line = Trim(line);
-  if (line.substr(0, 5) == "HTTP/") {
-    // A new response (after a redirect or a 100 Continue): forget the previous one's headers.
-    *this = ReplyHeaders{};
-    statusLine = std::string(line);
-    size_t sp = line.find(' ');
-    if (sp != std::string_view::npos) {
-      std::string_view code = line.substr(sp + 1, 3);
-      if (auto v = Digits(code)) status = static_cast<long>(*v);
-    }
-    return;
-  }
-  size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return;
-  std::string_view name = Trim(line.substr(0, colon));
-  std::string_view value = Trim(line.substr(colon + 1));
-  if (IEquals(name, "Content-Range"))
-    contentRange = std::string(value);
-  else if (IEquals(name, "Content-Length"))
-    contentLength = std::string(value);
-}
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-CURL* NewHandle(const std::string& url, ReplyHeaders* headers, char* errorBuffer) {
-  GlobalInit();
-  CURL* h = curl_easy_init();
-  if (!h) return nullptr;
-  const long connect_ms = static_cast<long>(engine::Settings::GetInt("download.timeout_ms", 15000));
-  const int64_t read_ms = engine::Settings::GetInt("download.read_timeout_ms", 15000);
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 50L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
-  // A stall: fewer than one byte a second for the whole read time-out (whole seconds, at least one).
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<int64_t>(1, (read_ms + 999) / 1000)));
-  curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, headers);
-  if (errorBuffer) {
-    errorBuffer[0] = '\0';
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-  }
+engine::http::Handle NewHandle(const std::string& url, ReplyHeaders* headers, char* errorBuffer) {
+  engine::http::Handle h =
+      engine::http::NewHandle(url, engine::http::Policy::FromSettings("download.", 15000), errorBuffer);
+  engine::http::CollectHeaders(h.get(), headers);
   return h;
 }
 
@@ -133,20 +78,21 @@ ContentRange ParseContentRange(std::string_view v) {
 
 std::optional<int64_t> ParseLength(std::string_view value) { return Digits(Trim(value)); }
 
-std::string StatusError(const ReplyHeaders& reply) {
-  if (!reply.statusLine.empty()) return reply.statusLine;
-  return "HTTP " + std::to_string(reply.status);
+std::optional<int64_t> ContentLength(const ReplyHeaders& reply) {
+  const std::optional<std::string> value = reply.Find("Content-Length");
+  return value ? ParseLength(*value) : std::nullopt;
 }
 
 RangeDecision DecideRange(const ReplyHeaders& reply, int64_t from) {
   RangeDecision d;
   if (reply.status == 206) {
-    ContentRange cr = reply.contentRange ? ParseContentRange(*reply.contentRange) : ContentRange{};
+    const std::optional<std::string> range = reply.Find("Content-Range");
+    ContentRange cr = range ? ParseContentRange(*range) : ContentRange{};
     if (cr.valid && !cr.unsatisfied && cr.first == from) {
       d.reply = RangeReply::Append;
       return d;
     }
-    d.error = "unexpected Content-Range \"" + reply.contentRange.value_or("") + "\" in reply to a request from byte " +
+    d.error = "unexpected Content-Range \"" + range.value_or("") + "\" in reply to a request from byte " +
               std::to_string(from);
     return d;
   }
@@ -155,7 +101,8 @@ RangeDecision DecideRange(const ReplyHeaders& reply, int64_t from) {
     return d;
   }
   if (reply.status == 416) {
-    ContentRange cr = reply.contentRange ? ParseContentRange(*reply.contentRange) : ContentRange{};
+    const std::optional<std::string> range = reply.Find("Content-Range");
+    ContentRange cr = range ? ParseContentRange(*range) : ContentRange{};
     if (cr.valid && cr.unsatisfied && cr.total == from) {
       d.reply = RangeReply::Complete;
       d.total = cr.total;

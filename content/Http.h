@@ -1,12 +1,10 @@
-// What both downloads share: libcurl set-up, the reply headers they read, the rule that decides what a
-// reply to a ranged request means for the partial file on disk, and the writer that applies it.
+// What both downloads share over the library's HTTP layer (platform/engine/Http.h): their handle, the rule
+// that decides what a reply to a ranged request means for the partial file on disk, and the writer that
+// applies it.
 //
 // Time-outs are settings: "download.timeout_ms" (connecting, default 15000) and
-// "download.read_timeout_ms" (no byte received for that long ends the transfer, default 15000). Only
-// http and https are spoken, redirects included; TLS peers and host names are always verified.
+// "download.read_timeout_ms" (no byte received for that long ends the transfer, default 15000).
 #pragma once
-
-#include <curl/curl.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,26 +14,16 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/engine/Http.h"
+
 namespace content::http {
 
-// Reply headers of the last response (a redirect's headers are dropped when the next response begins).
-struct ReplyHeaders {
-  std::string statusLine;  // "HTTP/1.1 206 Partial Content", without the line break
-  long status = 0;
-  std::optional<std::string> contentRange;
-  std::optional<std::string> contentLength;
+using engine::http::ReplyHeaders;
+using engine::http::StatusError;
 
-  // libcurl header callback body; `line` is one raw header line.
-  void Feed(std::string_view line);
-};
-
-// Initialises libcurl once. Call it on the main thread before work threads use it: the TLS library's
-// exit-time clean-up must then run after those threads are gone.
-void GlobalInit();
-
-// Makes a handle with the shared options (protocols, redirects, time-outs, headers into `headers`).
-// Safe on any thread.
-CURL* NewHandle(const std::string& url, ReplyHeaders* headers, char* errorBuffer);
+// A download's handle: the shared options with the download time-outs, reply headers into `headers`.
+// Throws std::runtime_error when no handle can be made. Any thread.
+engine::http::Handle NewHandle(const std::string& url, ReplyHeaders* headers, char* errorBuffer);
 
 // "bytes 0-99/1000" or "bytes */1000"; anything else is not valid.
 struct ContentRange {
@@ -49,6 +37,8 @@ ContentRange ParseContentRange(std::string_view value);
 
 // A Content-Length header value: digits only, in range; else nullopt.
 std::optional<int64_t> ParseLength(std::string_view value);
+// The reply's Content-Length, when it has a valid one.
+std::optional<int64_t> ContentLength(const ReplyHeaders& reply);
 
 enum class RangeReply {
   Append,    // 206 starting at the local length: the body continues the file
@@ -63,9 +53,6 @@ struct RangeDecision {
 };
 // What a reply to a request for the bytes from `from` on means.
 RangeDecision DecideRange(const ReplyHeaders& reply, int64_t from);
-
-// The text an HTTP error status is reported with: the status line, or "HTTP <status>" without one.
-std::string StatusError(const ReplyHeaders& reply);
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }

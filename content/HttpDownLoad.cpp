@@ -93,8 +93,7 @@ engine::Routine HttpDownLoad::DownAndUnzip(int tryTime) {
       if (std::string e = head->error(); !e.empty()) {
         errMsg = e;
         totalLength = 0;
-      } else if (auto len = head->reply().contentLength ? http::ParseLength(*head->reply().contentLength)
-                                                        : std::optional<int64_t>()) {
+      } else if (std::optional<int64_t> len = http::ContentLength(head->reply())) {
         totalLength = *len;
       } else {
         // Without a length the download could never be told complete.

@@ -1,14 +1,12 @@
 #include "content/ZVAssetCatalog.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <filesystem>
 
 #include "files/ZipTools.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Package.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/ZipError.h"
 
 namespace content {
 
@@ -79,33 +77,15 @@ void ZVAssetCatalog::InitAndroidSteamingDataCatalog() {
   m_dataFileList.emplace();
   const std::string package = engine::Application::dataPath();
   const std::string packaged = engine::Application::packagedContentPath();
-  auto add = [&](std::string_view raw) {
+  std::vector<std::string> entries;
+  try {
+    entries = engine::Package(package).List();
+  } catch (const engine::PackageError& e) {
+    throw CatalogError("cannot open the application package " + package + ": " + e.why());
+  }
+  for (const std::string& raw : entries) {
     std::string name = files::NormalizeEntryName(raw);
-    if (!name.starts_with("assets/data")) return;
-    m_dataFileList->push_back(packaged + "/" + name.substr(7));
-  };
-  std::error_code ec;
-  if (fs::is_directory(package, ec)) {
-    // A package laid out as a folder: its entries are its files and folders, in name order.
-    std::vector<std::string> names;
-    const fs::path assets = fs::path(package) / "assets";
-    if (fs::is_directory(assets, ec)) {
-      for (auto it = fs::recursive_directory_iterator(assets, ec); !ec && it != fs::recursive_directory_iterator();
-           it.increment(ec)) {
-        std::string rel = it->path().lexically_relative(package).generic_string();
-        names.push_back(it->is_directory(ec) ? rel + "/" : rel);
-      }
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& n : names) add(n);
-  } else {
-    int err = 0;
-    zip_t* za = zip_open(package.c_str(), ZIP_RDONLY, &err);
-    if (!za) throw CatalogError("cannot open the application package " + package + ": " + engine::ZipErrorText(err));
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < count; ++i)
-      if (const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW)) add(raw);
-    zip_discard(za);
+    if (name.starts_with("assets/data")) m_dataFileList->push_back(packaged + "/" + name.substr(7));
   }
   engine::Log::Info("遍历apk包asset完成 " + std::to_string(m_dataFileList->size()));
 }

@@ -1,22 +1,20 @@
 #include "platform/catalog/ContentReader.h"
 
-#include <curl/curl.h>
-#include <zip.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Settings.h"
-#include "platform/engine/ZipError.h"
+#include "platform/engine/Http.h"
+#include "platform/engine/Package.h"
 
 namespace catalog {
 
@@ -29,31 +27,6 @@ std::string ReadFileBytes(const std::string& path) {
   ss << in.rdbuf();
   if (in.bad()) throw std::runtime_error("cannot read " + path);
   return ss.str();
-}
-
-// An entry of a zip archive; throws std::runtime_error.
-std::string ReadZipEntry(const std::string& archive, const std::string& entry) {
-  int err = 0;
-  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
-  if (!za) throw std::runtime_error("cannot open package " + archive + ": " + engine::ZipErrorText(err));
-  std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, [](zip_t* z) { zip_discard(z); });
-  zip_int64_t index = zip_name_locate(za, entry.c_str(), ZIP_FL_ENC_RAW);
-  if (index < 0) throw std::runtime_error("no entry " + entry + " in package " + archive);
-  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(za, static_cast<zip_uint64_t>(index), 0),
-                                                      &zip_fclose);
-  if (!f) throw std::runtime_error("cannot read " + entry + " in package " + archive + ": " + zip_strerror(za));
-  std::string out;
-  char buf[65536];
-  while (true) {
-    zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
-    if (n < 0)
-      throw std::runtime_error("cannot read " + entry + " in package " + archive + ": " + zip_file_strerror(f.get()));
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  // A checksum mismatch is reported when the entry is closed.
-  if (zip_fclose(f.release()) != 0) throw std::runtime_error("damaged entry " + entry + " in package " + archive);
-  return out;
 }
 
 // Fetch workers: one thread per request, joined when finished or cancelled.
@@ -100,46 +73,23 @@ size_t OnBody(char* data, size_t size, size_t n, void* user) {
   return size * n;
 }
 
-int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return fetches().cancel.load() ? 1 : 0; }
-
 // Runs on a fetch worker.
 Content Fetch(const std::string& url) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   Content c;
-  std::unique_ptr<CURL, void (*)(CURL*)> h(curl_easy_init(), curl_easy_cleanup);
-  if (!h) {
-    c.error = "cannot fetch " + url + ": no HTTP client";
-    return c;
-  }
-  char err[CURL_ERROR_SIZE] = {0};
-  const long connect_ms = static_cast<long>(engine::Settings::GetInt("catalog.timeout_ms", 15000));
-  const long stall_s = static_cast<long>((engine::Settings::GetInt("catalog.read_timeout_ms", 15000) + 999) / 1000);
-  curl_easy_setopt(h.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h.get(), CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h.get(), CURLOPT_MAXREDIRS, 20L);
-  curl_easy_setopt(h.get(), CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h.get(), CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
-  curl_easy_setopt(h.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h.get(), CURLOPT_LOW_SPEED_TIME, stall_s);
-  curl_easy_setopt(h.get(), CURLOPT_ERRORBUFFER, err);
-  curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &c.bytes);
-  curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  CURLcode rc = curl_easy_perform(h.get());
-  if (rc != CURLE_OK) {
+  char err[CURL_ERROR_SIZE];
+  try {
+    engine::http::Handle h = engine::http::NewHandle(url, engine::http::Policy::FromSettings("catalog.", 15000), err);
+    engine::http::ReplyHeaders reply;
+    engine::http::CollectHeaders(h.get(), &reply);
+    engine::http::StopWhen(h.get(), &fetches().cancel);
+    curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &c.bytes);
+    const CURLcode rc = curl_easy_perform(h.get());
+    if (rc != CURLE_OK) throw std::runtime_error(engine::http::TransferError(rc, err));
+    if (reply.status < 200 || reply.status >= 300) throw std::runtime_error("HTTP " + std::to_string(reply.status));
+  } catch (const std::exception& e) {
     c.bytes.clear();
-    c.error = "cannot fetch " + url + ": " + (err[0] ? std::string(err) : std::string(curl_easy_strerror(rc)));
-    return c;
-  }
-  long status = 0;
-  curl_easy_getinfo(h.get(), CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status >= 300) {
-    c.bytes.clear();
-    c.error = "cannot fetch " + url + ": HTTP " + std::to_string(status);
+    c.error = "cannot fetch " + url + ": " + e.what();
     return c;
   }
   c.ok = true;
@@ -150,6 +100,7 @@ Content Fetch(const std::string& url) {
 
 void ReadContent(const std::string& id, std::function<void(Content)> done) {
   if (id.starts_with("http://") || id.starts_with("https://")) {
+    engine::http::GlobalInit();  // here on the main thread, before a worker needs it
     Fetches& f = fetches();
     f.JoinFinished();
     const uint64_t generation = f.generation.load();
@@ -173,11 +124,10 @@ void ReadContent(const std::string& id, std::function<void(Content)> done) {
   }
   Content c;
   try {
-    if (id.starts_with("jar:file://")) {
-      const std::string rest = id.substr(std::strlen("jar:file://"));
-      const size_t bang = rest.find("!/");
-      if (bang == std::string::npos) throw std::runtime_error("bad package path " + id);
-      c.bytes = ReadZipEntry(rest.substr(0, bang), rest.substr(bang + 2));
+    if (id.starts_with(engine::kPackageScheme)) {
+      const std::optional<engine::PackageUri> uri = engine::ParsePackageUri(id);
+      if (!uri) throw std::runtime_error("bad package URI " + id);
+      c.bytes = engine::Package(uri->package).Read(uri->entry);
     } else if (id.starts_with("file://")) {
       c.bytes = ReadFileBytes(id.substr(std::strlen("file://")));
     } else {

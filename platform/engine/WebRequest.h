@@ -5,10 +5,14 @@
 //   while (!req->isDone()) co_await engine::NextFrame();
 //   if (req->result() == engine::WebRequest::Result::Success) use(req->text());
 //
-// URIs: "http://" and "https://" (libcurl; TLS peers and host names are verified, redirects are followed
-// within http and https only), "file://" + an absolute path (percent escapes decoded), an absolute path,
-// and "jar:file://" + package + "!/" + entry for an entry inside a zip archive (the application package).
-// Everything else fails with a connection error.
+// URIs: "http://" and "https://" (through Http.h: TLS peers and host names are verified, redirects are
+// followed within http and https only), "file://" + an absolute path (percent escapes decoded), an absolute
+// path, and "jar:file://" + package + "!/" + entry for an entry of the application package (through
+// Package.h: both parts taken as they are, so an entry reads as the asset catalog reads it). Everything else
+// fails with a connection error.
+//
+// Time-outs of http(s) transfers, besides SetTimeout: the settings "engine.web_timeout_ms" (connecting) and
+// "engine.web_read_timeout_ms" (no byte received for that long), both 0 by default: no limit of our own.
 //
 // Threads: the owner (one thread at a time, normally the main thread) calls every member; the transfer
 // runs on a thread of its own. Dropping the last handle aborts a running transfer and waits for it.

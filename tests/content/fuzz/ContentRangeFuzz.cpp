@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t from = static_cast<int64_t>(size % 1000);
   content::http::RangeDecision d = content::http::DecideRange(h, from);
   if (d.reply == content::http::RangeReply::Append) {
-    content::http::ContentRange cr = content::http::ParseContentRange(h.contentRange.value_or(""));
+    content::http::ContentRange cr = content::http::ParseContentRange(h.Find("Content-Range").value_or(""));
     if (h.status != 206 || !cr.valid || cr.first != from) std::abort();
   }
   if (d.reply == content::http::RangeReply::Complete && (h.status != 416 || d.total != from)) std::abort();

@@ -1,0 +1,134 @@
+#include "platform/engine/Http.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/engine/Settings.h"
+
+namespace engine::http {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+size_t OnHeader(char* data, size_t size, size_t n, void* user) {
+  static_cast<ReplyHeaders*>(user)->Feed(std::string_view(data, size * n));
+  return size * n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+int64_t NonNegative(std::string_view key, int64_t fallback) {
+  return std::max<int64_t>(0, Settings::GetInt(key, fallback));
+}
+
+}  // namespace
+
+Policy Policy::FromSettings(std::string_view prefix, int64_t defaultMs) {
+  const std::string p(prefix);
+  Policy policy;
+  policy.connectTimeoutMs = NonNegative(p + "timeout_ms", defaultMs);
+  policy.readTimeoutMs = NonNegative(p + "read_timeout_ms", defaultMs);
+  policy.maxRedirects = static_cast<long>(NonNegative("engine.http_max_redirects", 20));
+  return policy;
+}
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void ReplyHeaders::Feed(std::string_view line) {
+  line = Trim(line);
+  if (line.starts_with("HTTP/")) {
+    *this = ReplyHeaders{};
+    statusLine = std::string(line);
+    const size_t sp = line.find(' ');
+    if (sp != std::string_view::npos) {
+      const std::string_view code = line.substr(sp + 1, 3);
+      long v = 0;
+      if (code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+          std::from_chars(code.data(), code.data() + code.size(), v).ec == std::errc())
+        status = v;
+    }
+    return;
+  }
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return;
+  fields[Lower(Trim(line.substr(0, colon)))] = std::string(Trim(line.substr(colon + 1)));
+}
+
+std::optional<std::string> ReplyHeaders::Find(std::string_view name) const {
+  auto it = fields.find(Lower(name));
+  if (it == fields.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string StatusError(const ReplyHeaders& reply) {
+  if (!reply.statusLine.empty()) return reply.statusLine;
+  return "HTTP " + std::to_string(reply.status);
+}
+
+Handle NewHandle(const std::string& url, const Policy& policy, char* errorBuffer) {
+  GlobalInit();
+  Handle h(curl_easy_init());
+  if (!h) throw std::runtime_error("cannot start a request for " + url);
+  CURL* c = h.get();
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, policy.maxRedirects);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
+  if (policy.connectTimeoutMs > 0)
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(policy.connectTimeoutMs));
+  if (policy.readTimeoutMs > 0) {
+    // A stall: fewer than one byte a second for the whole read time-out, in whole seconds.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>((policy.readTimeoutMs + 999) / 1000));
+  }
+  if (policy.totalTimeoutMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(policy.totalTimeoutMs));
+  if (errorBuffer) {
+    errorBuffer[0] = '\0';
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+  }
+  return h;
+}
+
+void CollectHeaders(CURL* h, ReplyHeaders* headers) {
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, headers);
+}
+
+void StopWhen(CURL* h, const std::atomic<bool>* stop) {
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
+}
+
+std::string TransferError(CURLcode rc, const char* errorBuffer) {
+  if (errorBuffer && errorBuffer[0]) return errorBuffer;
+  return curl_easy_strerror(rc);
+}
+
+}  // namespace engine::http
