@@ -9,9 +9,12 @@
 // transform before it is read. What a transformed id may be:
 //   a plain path                       read from disk
 //   file://<path>                      read from disk
-//   jar:file://<package>!/<entry>      an entry of the application package (a zip file)
-//   http://... or https://...          fetched on a worker thread (TLS peers verified); completes on the
-//                                      main thread at the start of a later frame
+//   jar:file://<package>!/<entry>      an entry of the application package, both parts as they stand
+//                                      (platform/engine/Package.h)
+//   http://... or https://...          fetched on a worker thread (platform/engine/Http.h: TLS peers
+//                                      verified); completes on the main thread at the start of a later frame
+// Fetch time-outs are the settings "catalog.timeout_ms" (connecting, default 15000) and
+// "catalog.read_timeout_ms" (no byte received for that long, default 15000).
 // Local content is read within the call, so its operations are done when the call returns.
 //
 // Reference counts: a load holds its asset and the asset's bundles; releasing the load's handle (or the

@@ -11,8 +11,9 @@
 // Package.h: both parts taken as they are, so an entry reads as the asset catalog reads it). Everything else
 // fails with a connection error.
 //
-// Time-outs of http(s) transfers, besides SetTimeout: the settings "engine.web_timeout_ms" (connecting) and
-// "engine.web_read_timeout_ms" (no byte received for that long), both 0 by default: no limit of our own.
+// Time-outs of http(s) transfers besides SetTimeout, as settings: "engine.web_timeout_ms" (connecting,
+// default 0: libcurl's own limit) and "engine.web_read_timeout_ms" (no byte received for that long ends the
+// transfer, default 0: none).
 //
 // Threads: the owner (one thread at a time, normally the main thread) calls every member; the transfer
 // runs on a thread of its own. Dropping the last handle aborts a running transfer and waits for it.

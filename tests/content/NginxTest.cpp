@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
 #include "content/DownSession.h"
 #include "content/HttpDownLoad.h"
+#include "platform/engine/WebRequest.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/content/support/Nginx.h"
 #include "tests/files/ZipFixture.h"
@@ -15,6 +17,7 @@ namespace content_test {
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -97,6 +100,37 @@ TEST_F(NginxTest, MissingFileIsAnErrorForBoth) {
   EXPECT_NE(s->errMsg().value_or("").find("404"), std::string::npos) << s->errMsg().value_or("(none)");
   EXPECT_NE(frameError.value_or("").find("404"), std::string::npos) << frameError.value_or("(none)");
   EXPECT_FALSE(fs::exists(dir / "y.zip"));
+}
+
+// Every HTTP client of the library refuses a peer whose certificate it cannot verify.
+TEST_F(NginxTest, EveryClientVerifiesTheTlsPeer) {
+  Nginx tls(dir / "www", dir / "nginx-tls", true);
+  const std::string url = tls.Url("/pack.zip");
+  const std::string refusal = "SSL certificate problem";
+
+  auto web = engine::WebRequest::Get(url);
+  web->Send();
+  auto s = content::DownSession::AsyncDown((dir / "w.zip").string(), url, "");
+  engine::Ref<content::HttpDownLoad> d(content::HttpDownLoad::DownloadAndUnzip((dir / "f/f.zip").string(), url, ""));
+  const json cat = {{"format", "zvcatalog"},
+                    {"version", 1},
+                    {"bundles", {{{"name", "far.bundle"}, {"internalId", url}}}},
+                    {"assets", {{{"address", "far"}, {"type", "TextAsset"}, {"bundle", "far.bundle"}, {"name", "t"}}}}};
+  WriteFile(dir / "tls.catalog", cat.dump());
+  ASSERT_EQ(catalog::Catalog::LoadContentCatalogAsync((dir / "tls.catalog").string())->Status(),
+            catalog::OperationStatus::Succeeded);
+  catalog::Handle h = catalog::Catalog::LoadAssetAsync(catalog::Key::Text("far"));
+
+  // The frame-driven download removes itself soon after it finishes.
+  ASSERT_TRUE(FramesUntil([&] { return d->finish; }));
+  EXPECT_NE(d->errMsg.value_or("").find(refusal), std::string::npos) << d->errMsg.value_or("(none)");
+  ASSERT_TRUE(FramesUntil([&] { return web->isDone() && s->IsDone() && h->IsDone(); }));
+  EXPECT_EQ(web->result(), engine::WebRequest::Result::ConnectionError);
+  EXPECT_NE(web->error().find(refusal), std::string::npos) << web->error();
+  EXPECT_NE(s->errMsg().value_or("").find(refusal), std::string::npos) << s->errMsg().value_or("(none)");
+  EXPECT_EQ(h->Status(), catalog::OperationStatus::Failed);
+  EXPECT_NE(h->OperationException().find(refusal), std::string::npos) << h->OperationException();
+  catalog::Catalog::Release(h);
 }
 
 }  // namespace

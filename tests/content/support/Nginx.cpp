@@ -1,6 +1,7 @@
 #include "tests/content/support/Nginx.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -51,6 +52,24 @@ bool Accepts(int port) {
   return ok;
 }
 
+// Runs a program to its end, its output dropped; its exit status, or -1 when it could not start.
+int Run(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 }  // namespace
 
 std::string Nginx::Binary() {
@@ -73,10 +92,15 @@ std::string Nginx::Binary() {
   return "";
 }
 
-Nginx::Nginx(const fs::path& root, const fs::path& work) {
+Nginx::Nginx(const fs::path& root, const fs::path& work, bool tls) : tls_(tls) {
   const std::string bin = Binary();
   if (bin.empty()) throw std::runtime_error("nginx not found");
   fs::create_directories(work / "temp");
+  const fs::path cert = work / "cert.pem", key = work / "key.pem";
+  if (tls && Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                  "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                  key.string(), "-out", cert.string()}) != 0)
+    throw std::runtime_error("openssl could not make a certificate");
   for (int attempt = 0; attempt < 5; ++attempt) {
     port_ = FreePort();
     const fs::path conf = work / "nginx.conf";
@@ -94,7 +118,10 @@ Nginx::Nginx(const fs::path& root, const fs::path& work) {
         << "  uwsgi_temp_path " << (work / "temp/uwsgi").string() << ";\n"
         << "  scgi_temp_path " << (work / "temp/scgi").string() << ";\n"
         << "  default_type application/octet-stream;\n  sendfile on;\n"
-        << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root " << root.string() << ";\n  }\n"
+        << "  server {\n    listen 127.0.0.1:" << port_ << (tls ? " ssl" : "") << ";\n    root " << root.string()
+        << ";\n";
+      if (tls) c << "    ssl_certificate " << cert.string() << ";\n    ssl_certificate_key " << key.string() << ";\n";
+      c << "  }\n"
         << "}\n";
     }
     const std::string prefix = work.string() + "/";

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "platform/engine/Settings.h"
 #include "platform/engine/WebRequest.h"
 #include "tests/support/TempDir.h"
 
@@ -140,6 +142,8 @@ class HttpPeer {
         reply = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-Test: yes\r\nConnection: close\r\n\r\nhello";
       else if (path == "/redirect")
         reply = "HTTP/1.1 302 Found\r\nLocation: /ok\r\nContent-Length: 0\r\n\r\n";
+      else if (path == "/loop")
+        reply = "HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
       else if (path == "/to-file")
         reply = "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n\r\n";
       else if (path == "/slow")
@@ -198,6 +202,28 @@ TEST(WebRequestTest, ARedirectNeverLeavesHttp) {
   auto r = Fetch(peer.Url("/to-file"));
   EXPECT_EQ(r->result(), WebRequest::Result::ConnectionError);
   EXPECT_EQ(r->text(), "");
+}
+
+TEST(WebRequestTest, RedirectsStopAtTheSharedLimit) {
+  const struct {
+    const char* name;
+    std::optional<int64_t> limit;  // "engine.http_max_redirects"
+    size_t requests;
+  } cases[] = {
+      {"the default", std::nullopt, 21},
+      {"a setting", 3, 4},
+      {"none followed", 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpPeer peer;
+    if (c.limit) engine::Settings::Set("engine.http_max_redirects", *c.limit);
+    auto r = Fetch(peer.Url("/loop"));
+    engine::Settings::Remove("engine.http_max_redirects");
+    EXPECT_EQ(r->result(), WebRequest::Result::ConnectionError);
+    EXPECT_NE(r->error().find("redirect"), std::string::npos) << r->error();
+    EXPECT_EQ(peer.Requests().size(), c.requests);
+  }
 }
 
 TEST(WebRequestTest, HeadersAndMethodReachThePeer) {
