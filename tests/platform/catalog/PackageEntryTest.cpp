@@ -10,7 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/WebRequest.h"
-#include "tests/host/ZipFixture.h"
+#include "tests/files/ZipFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST(PackageEntryTest, CatalogAndWebRequestReadTheSameEntry) {
   auto engine = std::make_unique<engine::Engine>();
 
   const std::string package = (dir / "app%41.zip").string();
-  host_test::MakeZip(package, {{"assets/100%.bundle", TextBundle("lone")},
+  files_test::MakeZip(package, {{"assets/100%.bundle", TextBundle("lone")},
                                {"assets/a%20b.bundle", TextBundle("escaped")},
                                {"assets/c d.bundle", TextBundle("spaced")}});
   const struct {
