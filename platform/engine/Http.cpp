@@ -12,13 +12,6 @@ namespace engine::http {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
-
 std::string Lower(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(),
@@ -48,6 +41,13 @@ Policy Policy::FromSettings(std::string_view prefix, int64_t defaultMs) {
   policy.readTimeoutMs = NonNegative(p + "read_timeout_ms", defaultMs);
   policy.maxRedirects = static_cast<long>(NonNegative("engine.http_max_redirects", 20));
   return policy;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
 }
 
 void GlobalInit() {

@@ -52,6 +52,9 @@ struct ReplyHeaders {
   std::optional<std::string> Find(std::string_view name) const;
 };
 
+// `s` without the blanks before it and the blanks and line break after it, as header text is read.
+std::string_view Trim(std::string_view s);
+
 // The text an HTTP error status is reported with: the status line, or "HTTP <status>" without one.
 std::string StatusError(const ReplyHeaders& reply);
 
