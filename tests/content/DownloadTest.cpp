@@ -74,7 +74,10 @@ class DownloadTest : public ContentFixture, public testing::WithParamInterface<V
       return o;
     }
     engine::Ref<content::HttpDownLoad> d(content::HttpDownLoad::DownloadAndUnzip(save, url, unzip));
-    EXPECT_EQ(d->GetDownloadProgress(), 0.0f);  // before the length is known
+    // Before the length is known (a loopback reply may already have come within the start call).
+    if (d->totalLength < 1) {
+      EXPECT_EQ(d->GetDownloadProgress(), 0.0f);
+    }
     o.finished = FramesUntil([&] { return !d || d->finish; });
     if (!d) {
       ADD_FAILURE() << "the download's object went before it reported the end";

@@ -43,7 +43,9 @@ TEST(PostRaceRestart, PostWhileFramesRunAndEnginesRestart) {
     while (!stop) Engine::Post([&ran] { ++ran; });
   };
   std::thread a(producer), b(producer);
-  for (int round = 0; round < 5; ++round) {
+  // At least five engines; more while no action has run yet (the producers may start late on a busy
+  // machine).
+  for (int round = 0; round < 5 || (ran.load() == 0 && round < 1000); ++round) {
     Engine engine;
     for (int i = 0; i < 50; ++i) engine.RunFrame(0.01);
   }
