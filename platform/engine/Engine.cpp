@@ -10,6 +10,7 @@
 #include "platform/engine/Lifecycle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/QuitSignal.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 
@@ -225,6 +226,8 @@ void Engine::Quit() {
 void Engine::DoQuit() {
   if (quitting_) return;
   quitting_ = true;
+  // The quit asked for from outside now runs: its own script calls must not be stopped.
+  QuitSignal::Clear();
   ForEachScript(scene_->scripts_, [](ScriptComponent* s) {
     if (Lifecycle::awoken(s) && !Lifecycle::destroying(s))
       Lifecycle::Call(s, "OnApplicationQuit", [s] { s->OnApplicationQuit(); });

@@ -63,6 +63,7 @@ class Engine {
   void Pause(bool paused);
   // OnApplicationQuit to every component, then every object is destroyed (persistent ones too), routines
   // are stopped and the stored preferences saved. Asked for during a frame, it runs at the frame's end.
+  // A pending QuitSignal is cleared when the quit runs.
   void Quit();
 
   // Destroys every object not kept by DontDestroyOnLoad and names the scene. Asked for during a frame, it

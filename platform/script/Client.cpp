@@ -7,6 +7,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/script/CallDepth.h"
 #include "platform/script/Host.h"
 #include "platform/script/Looper.h"
 #include "platform/script/Routines.h"
@@ -82,15 +83,21 @@ Client* g_instance = nullptr;  // main thread only
 // print() to the engine log, one info line per call, values separated by tabs.
 int Print(lua_State* L) {
   int n = lua_gettop(L);
-  bool bad = false;
+  enum { Printed, TooDeep, Raised, NotText } outcome = Printed;
   {
     std::string line;
-    for (int i = 1; i <= n; ++i) {
+    CallDepth depth;  // tostring may run a script's __tostring, which may print
+    if (depth.overflow()) outcome = TooDeep;
+    for (int i = 1; i <= n && outcome == Printed; ++i) {
       lua_getglobal(L, "tostring");
       lua_pushvalue(L, i);
-      if (lua_pcall(L, 1, 1, 0) != 0 || !lua_isstring(L, -1)) {
+      if (lua_pcall(L, 1, 1, 0) != 0) {
+        outcome = Raised;  // the error stays on the stack, raised again below
+        break;
+      }
+      if (!lua_isstring(L, -1)) {
         lua_pop(L, 1);
-        bad = true;
+        outcome = NotText;
         break;
       }
       size_t len;
@@ -99,9 +106,18 @@ int Print(lua_State* L) {
       line.append(s, len);
       lua_pop(L, 1);
     }
-    if (!bad) engine::Log::Info(line);
+    if (outcome == Printed) engine::Log::Info(line);
   }
-  if (bad) return luaL_error(L, "'tostring' must return a string to 'print'");
+  switch (outcome) {
+    case TooDeep:
+      return luaL_error(L, CallDepth::kOverflow);
+    case Raised:
+      return lua_error(L);
+    case NotText:
+      return luaL_error(L, "'tostring' must return a string to 'print'");
+    case Printed:
+      break;
+  }
   return 0;
 }
 

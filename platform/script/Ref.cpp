@@ -1,5 +1,6 @@
 #include "platform/script/Ref.h"
 
+#include "platform/script/CallDepth.h"
 #include "platform/script/StackValue.h"
 
 namespace script {
@@ -69,6 +70,11 @@ Ref Table::Get(const char* key) const {
   lua_pushcfunction(L, protectedGet);
   Push(L);
   lua_pushstring(L, key);
+  CallDepth depth;  // a metamethod may run a script
+  if (depth.overflow()) {
+    lua_settop(L, top);
+    throw Error(CallDepth::kOverflow);
+  }
   if (lua_pcall(L, 2, 1, 0) != 0) {
     std::string msg = lua_isstring(L, -1) ? lua_tostring(L, -1) : "error reading a table field";
     lua_settop(L, top);
@@ -87,6 +93,11 @@ void Table::Set(const char* key, const Ref& value) const {
   Push(L);
   lua_pushstring(L, key);
   value.Push(L);
+  CallDepth depth;
+  if (depth.overflow()) {
+    lua_settop(L, top);
+    throw Error(CallDepth::kOverflow);
+  }
   if (lua_pcall(L, 3, 0, 0) != 0) {
     std::string msg = lua_isstring(L, -1) ? lua_tostring(L, -1) : "error writing a table field";
     lua_settop(L, top);
@@ -129,6 +140,11 @@ int Function::Begin(lua_State* L) const {
 }
 
 void Function::Finish(lua_State* L, int handler, int nargs, int nresults) {
+  CallDepth depth;
+  if (depth.overflow()) {
+    lua_settop(L, handler - 1);
+    throw Error(CallDepth::kOverflow);
+  }
   if (lua_pcall(L, nargs, nresults, handler) != 0) {
     std::string msg = lua_isstring(L, -1) ? lua_tostring(L, -1) : "script error";
     lua_settop(L, handler - 1);

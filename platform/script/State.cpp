@@ -1,8 +1,36 @@
 #include "platform/script/State.h"
 
+#include "platform/engine/QuitSignal.h"
+#include "platform/engine/Settings.h"
+#include "platform/script/CallDepth.h"
+
 namespace script {
 
 namespace {
+
+// Interpreted instructions between two looks at a pending quit.
+constexpr int kInterruptCheck = 1000;
+
+// Stops the running script while a quit is pending, as the standalone interpreter does on a signal.
+// Hooks are global to the interpreter, so coroutines are stopped too.
+void InterruptHook(lua_State* L, lua_Debug*) {
+  if (!engine::QuitSignal::Pending()) return;
+  luaL_where(L, 0);
+  lua_pushliteral(L, "interrupted");
+  lua_concat(L, 2);
+  lua_error(L);
+}
+
+// dofile through loadfile, which searches and reads as require does. Written in script so that a file
+// that runs itself again nests script calls only, which the interpreter bounds.
+const char* const kDoFile = R"lua(
+local loadfile, error = ...
+return function(name)
+  local chunk, err = loadfile(name)
+  if not chunk then error(err, 0) end
+  return chunk()
+end
+)lua";
 
 // Puts the searcher right after package.preload's, ahead of the interpreter's own file searchers.
 void installSearcher(lua_State* L, lua_CFunction searcher, void* state) {
@@ -31,6 +59,11 @@ State::State() {
   L_ = luaL_newstate();
   if (!L_) throw Error("cannot create a script state (out of memory)");
   luaL_openlibs(L_);
+  // Compiled loops never reach the hook, so the compiler is off unless the settings want it.
+  const bool jit = engine::Settings::GetInt("script.jit", 0) != 0;
+  luaJIT_setmode(L_, 0, LUAJIT_MODE_ENGINE | (jit ? LUAJIT_MODE_ON : LUAJIT_MODE_OFF));
+  lua_sethook(L_, InterruptHook, LUA_MASKCOUNT, kInterruptCheck);
+  CallDepth::SetLimit(static_cast<int>(engine::Settings::GetInt("script.max_host_nesting", CallDepth::kDefaultLimit)));
   rt_ = std::make_unique<Runtime>(L_);
 }
 
@@ -59,10 +92,22 @@ void State::Preload(const char* name, lua_CFunction open) {
 void State::SetLoader(Loader loader) {
   bool had = static_cast<bool>(loader_);
   loader_ = std::move(loader);
-  if (!had && loader_) installSearcher(L_, LoaderSearcher, this);
+  if (had || !loader_) return;
+  installSearcher(L_, LoaderSearcher, this);
+  // loadfile and dofile find and read scripts as require does.
+  lua_pushlightuserdata(L_, this);
+  lua_pushcclosure(L_, LoadFile, 1);
+  lua_pushvalue(L_, -1);
+  lua_setglobal(L_, "loadfile");
+  if (luaL_loadstring(L_, kDoFile) != 0) throw Error(lua_tostring(L_, -1));
+  lua_insert(L_, -2);
+  lua_getglobal(L_, "error");
+  lua_call(L_, 2, 1);
+  lua_setglobal(L_, "dofile");
 }
 
-// Returns 1 with the loaded chunk (or the "not found" text) pushed, or -1 with an error message pushed.
+// Returns 1 with the loaded chunk pushed, 0 with the "not found" text pushed, or -1 with an error
+// message pushed.
 int State::Search(lua_State* L) {
   try {
     const char* raw = lua_tostring(L, 1);
@@ -75,7 +120,7 @@ int State::Search(lua_State* L) {
     std::optional<std::string> bytes = loader_(name, chunk);
     if (!bytes) {
       lua_pushfstring(L, "\n\tno script '%s' in the search folders", name.c_str());
-      return 1;
+      return 0;
     }
     return luaL_loadbuffer(L, bytes->data(), bytes->size(), chunk.c_str()) == 0 ? 1 : -1;
   } catch (const std::exception& e) {
@@ -91,10 +136,27 @@ int State::LoaderSearcher(lua_State* L) {
   return 1;
 }
 
+// loadfile(name): the chunk, or nil and the message.
+int State::LoadFile(lua_State* L) {
+  auto* self = static_cast<State*>(lua_touserdata(L, lua_upvalueindex(1)));
+  lua_settop(L, 1);
+  int found = self->Search(L);
+  if (found > 0) return 1;
+  if (found == 0) {
+    lua_pop(L, 1);
+    lua_pushfstring(L, "cannot find script %s", lua_tostring(L, 1));
+  }
+  lua_pushnil(L);
+  lua_insert(L, -2);
+  return 2;
+}
+
 void State::DoString(std::string_view code, const std::string& chunkName) { DoBuffer(code, chunkName); }
 
 void State::DoBuffer(std::string_view bytes, const std::string& chunkName) {
   int top = lua_gettop(L_);
+  CallDepth depth;
+  if (depth.overflow()) throw Error(CallDepth::kOverflow);
   lua_pushcfunction(L_, Traceback);
   if (luaL_loadbuffer(L_, bytes.data(), bytes.size(), chunkName.c_str()) != 0 ||
       lua_pcall(L_, 0, 0, top + 1) != 0) {

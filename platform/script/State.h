@@ -1,4 +1,12 @@
 // A script state: the interpreter, its binding runtime, and the hooks the script host plugs in.
+//
+// While a quit is pending (engine::QuitSignal) a hook stops the running script with the script error
+// "interrupted", checked every thousand interpreted instructions; a script that sets its own debug hook
+// replaces it. Host calls into scripts nest at most "script.max_host_nesting" deep (CallDepth.h).
+// Settings read when a state is made:
+//   "script.jit"                1 runs the interpreter's compiler (default 0: off, since a compiled loop
+//                               never reaches the hook and so cannot be stopped)
+//   "script.max_host_nesting"   host -> script -> host nesting bound (default 200)
 #pragma once
 
 #include <functional>
@@ -37,6 +45,8 @@ class State {
   void DoBuffer(std::string_view bytes, const std::string& chunkName);
   // Loads through the loader (also used by require) and runs the chunk.
   void DoFile(const std::string& name);
+  // The loader behind require, and behind the scripts' loadfile and dofile, which then search and read
+  // the same way (a name not found: "cannot find script <name>").
   void SetLoader(Loader loader);
   const Loader& loader() const { return loader_; }
 
@@ -56,6 +66,7 @@ class State {
 
  private:
   static int LoaderSearcher(lua_State* L);
+  static int LoadFile(lua_State* L);
   int Search(lua_State* L);
 
   lua_State* L_ = nullptr;

@@ -153,6 +153,21 @@ TEST_F(ByteBufScriptTest, StringFinderSetFromAScript) {
   EXPECT_EQ(Eval("(function() local b = B.New() b:WriteString('plain') return b:ReadString() end)()"), "plain");
 }
 
+// The finder is called by the host while a script reads; one that reads a string itself recurses
+// through the host without end, which must end in a script error, not a crash.
+TEST_F(ByteBufScriptTest, AFinderThatReadsAStringEndsInAScriptError) {
+  ASSERT_EQ(Run(R"(
+    B.StringCacheFinder = function() local b = B.New() b:WriteString('x') return b:ReadString() end
+    local b = B.New()
+    b:WriteString('x')
+    ok, err = pcall(b.ReadString, b)
+  )"), "");
+  EXPECT_EQ(Eval("ok"), "false");
+  EXPECT_EQ(Eval("err:match('^[^\\n]*')"), "C stack overflow");
+  ASSERT_EQ(Run("B.StringCacheFinder = nil"), "");
+  EXPECT_EQ(Eval("(function() local b = B.New() b:WriteString('after') return b:ReadString() end)()"), "after");
+}
+
 TEST_F(ByteBufScriptTest, ReleaserGetsTheSameBuffer) {
   ASSERT_EQ(Run(R"(
     released = nil

@@ -94,6 +94,12 @@ TEST_F(ClientTest, StateHasItsLibrariesPreloadsRegistrationsAndPrint) {
   s.DoString("ok, err = pcall(print, setmetatable({}, {__tostring = function() return {} end}))");
   EXPECT_EQ(Str(s, "ok"), "false");
   EXPECT_NE(Str(s, "err").find("'tostring' must return a string to 'print'"), std::string::npos);
+  // A __tostring that raises, or that prints its own value without end, raises through print.
+  s.DoString("ok, err = pcall(print, setmetatable({}, {__tostring = function() error('no text') end}))");
+  EXPECT_NE(Str(s, "err").find("no text"), std::string::npos);
+  s.DoString("t = setmetatable({}, {__tostring = function(self) print(self) return 'x' end}) ok, err = pcall(print, t)");
+  EXPECT_EQ(Str(s, "ok"), "false");
+  EXPECT_NE(Str(s, "err").find("C stack overflow"), std::string::npos);
 }
 
 TEST_F(ClientTest, SearchListRules) {
