@@ -5,6 +5,7 @@
 #include "net/Trace.h"
 #include "net/XXTEAHelp.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/Utf8.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/script/Convert.h"
@@ -36,9 +37,30 @@ engine::Routine LoadText(std::string path, std::function<void(const std::string&
   if (onComplete) onComplete(text);
 }
 
+// What one queued event keeps in memory: its record, the packet with its bytes, the texts, and the
+// allocations' own bookkeeping.
+size_t Footprint(const LuaModule::NetMsg& m) {
+  constexpr size_t kBookkeeping = 64;
+  size_t n = sizeof(LuaModule::NetMsg) + m.connId.size() + kBookkeeping;
+  if (const auto* pak = std::get_if<LuaModule::PacketPtr>(&m.param1)) {
+    if (*pak) {
+      n += sizeof(Yorvu::Quorlin::SocketBase::Packet) + kBookkeeping;
+      if ((*pak)->Payload) n += (*pak)->Payload->size();
+      if ((*pak)->data) n += (*pak)->data->size();
+    }
+  } else {
+    n += std::get<std::string>(m.param1).size();
+  }
+  return n;
+}
+
+size_t QueueBound() {
+  return static_cast<size_t>(std::max<int64_t>(1, engine::Settings::GetInt("host.net_queue_bytes", LuaModule::kDefaultQueueBytes)));
+}
+
 }  // namespace
 
-LuaModule::LuaModule() : queue_(std::make_shared<Queue>()) {}
+LuaModule::LuaModule() : queue_(std::make_shared<Queue>(QueueBound())) {}
 
 LuaModule::~LuaModule() {
   StopClients();
@@ -51,9 +73,16 @@ void LuaModule::Awake() {
   engine::Object::DontDestroyOnLoad(this);
 }
 
+// The clients are held and resumed under the queue lock, so a hold and a resume never cross.
 void LuaModule::Enqueue(Queue& q, NetMsg msg) {
+  const size_t bytes = Footprint(msg);
   std::lock_guard lock(q.netMsgQueueLocker);
-  q.netMsgQueue.push_back(std::move(msg));
+  q.netMsgQueue.push_back(Queued{std::move(msg), bytes});
+  q.bytes += bytes;
+  if (!q.held && q.bytes >= q.maxBytes) {
+    q.held = true;
+    for (Client* c : q.clients) c->HoldReceiving();
+  }
 }
 
 void LuaModule::QueueConnect(Queue& q, const std::string& connId, const std::string& result) {
@@ -78,6 +107,11 @@ size_t LuaModule::QueuedCount() const {
   return queue_->netMsgQueue.size();
 }
 
+size_t LuaModule::QueuedBytes() const {
+  std::lock_guard lock(queue_->netMsgQueueLocker);
+  return queue_->bytes;
+}
+
 void LuaModule::InitSocket() {
   Trace::AddListener(std::make_shared<EngineLogListener>());
   auto c = std::make_shared<Client>(8192, 65536, 5000, 5000);
@@ -91,6 +125,11 @@ void LuaModule::InitSocket() {
     Enqueue(*q, NetMsg{3, connId, info});
   });
   c->OnReceive.Add(this, [q](const std::string& connId, const PacketPtr& pak) { Enqueue(*q, NetMsg{2, connId, pak}); });
+  {
+    std::lock_guard lock(q->netMsgQueueLocker);
+    q->clients.push_back(c.get());
+    if (q->held) c->HoldReceiving();
+  }
   if (client) earlier_clients_.push_back(client);
   client = std::move(c);
 }
@@ -98,10 +137,16 @@ void LuaModule::InitSocket() {
 void LuaModule::InitKB(const std::string& val) { Yorvu::Quorlin::SocketBase::XXTEAHelp::initKeyBuffer(val); }
 
 bool LuaModule::TakeOne(NetMsg& out) {
-  std::lock_guard lock(queue_->netMsgQueueLocker);
-  if (queue_->netMsgQueue.empty()) return false;
-  out = std::move(queue_->netMsgQueue.front());
-  queue_->netMsgQueue.pop_front();
+  Queue& q = *queue_;
+  std::lock_guard lock(q.netMsgQueueLocker);
+  if (q.netMsgQueue.empty()) return false;
+  out = std::move(q.netMsgQueue.front().msg);
+  q.bytes -= q.netMsgQueue.front().bytes;
+  q.netMsgQueue.pop_front();
+  if (q.held && q.bytes <= q.maxBytes / 2) {
+    q.held = false;
+    for (Client* c : q.clients) c->ResumeReceiving();
+  }
   return true;
 }
 
@@ -140,6 +185,10 @@ void LuaModule::Dispatch(NetMsg& msg) {
 void LuaModule::StopClients() {
   if (client) earlier_clients_.push_back(std::move(client));
   client = nullptr;
+  {
+    std::lock_guard lock(queue_->netMsgQueueLocker);
+    queue_->clients.clear();
+  }
   for (auto& c : earlier_clients_) {
     c->OnConnect.Remove(this);
     c->OnDisconnect.Remove(this);

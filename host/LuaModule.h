@@ -8,6 +8,11 @@
 // holds up socket threads that are queueing. An event queued during the drain, by a socket thread or by
 // a script calling OnConnect / OnReceive / OnDisconnect, is delivered in the same drain while budget
 // remains. A script error ends that frame's drain; the events after it wait for the next frame.
+//
+// What waits in the queue is bounded by the "host.net_queue_bytes" setting (default 64 MiB; each event
+// counts its packet's bytes and its own records): once the queue holds that much, the module's clients
+// stop reading from their sockets (TCP flow control then holds up the servers), and they read on when
+// the drain has brought it down to half. Nothing is dropped and the order is kept.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +45,7 @@ class LuaModule : public engine::ScriptComponent {
 
   // Events delivered per frame.
   static constexpr int kBudget = 7;
+  static constexpr int64_t kDefaultQueueBytes = 64 << 20;
 
   LuaModule();
   ~LuaModule() override;
@@ -74,8 +80,9 @@ class LuaModule : public engine::ScriptComponent {
   void OnDisconnect(const std::string& connId, const std::string& info);
   void OnReceive(const std::string& connId, PacketPtr pak);
 
-  // Events waiting for the drain.
+  // Events waiting for the drain, and what they count against the bound.
   size_t QueuedCount() const;
+  size_t QueuedBytes() const;
 
   // File and zip helpers (main thread); failures are thrown, except UnpackUseZipFile's (logged, false).
   static bool IsDirExist(const std::string& file);
@@ -98,9 +105,18 @@ class LuaModule : public engine::ScriptComponent {
   script::Function luaOnReceive;
 
  private:
+  struct Queued {
+    NetMsg msg;
+    size_t bytes;  // counted when queued
+  };
   struct Queue {
-    mutable std::mutex netMsgQueueLocker;  // guards netMsgQueue
-    std::deque<NetMsg> netMsgQueue;
+    explicit Queue(size_t bound) : maxBytes(bound) {}
+    const size_t maxBytes;
+    mutable std::mutex netMsgQueueLocker;  // guards netMsgQueue, bytes, held and clients
+    std::deque<Queued> netMsgQueue;
+    size_t bytes = 0;
+    bool held = false;  // the clients were told to stop reading
+    std::vector<Client*> clients;  // the module's clients; each is taken out before it is let go
   };
 
   // Any thread.

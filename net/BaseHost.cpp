@@ -72,6 +72,29 @@ void BaseHost::ReleaseSocketAsyncEventArgs(SaeaPtr e) {
   if (_stack.size() < kMaxPooled) _stack.push_back(std::move(e));
 }
 
+void BaseHost::HoldReceiving() {
+  std::lock_guard lock(parkLocker_);
+  receiveHeld_.store(true, std::memory_order_release);
+}
+
+void BaseHost::ResumeReceiving() {
+  std::vector<Action> parked;
+  {
+    std::lock_guard lock(parkLocker_);
+    receiveHeld_.store(false, std::memory_order_release);
+    parked.swap(parked_);
+  }
+  for (auto& resume : parked) resume();
+}
+
+// Under the lock that ResumeReceiving takes, so a connection never parks after the resumes went out.
+bool BaseHost::ParkReceive(Action resume) {
+  std::lock_guard lock(parkLocker_);
+  if (!receiveHeld_.load(std::memory_order_relaxed)) return false;
+  parked_.push_back(std::move(resume));
+  return true;
+}
+
 size_t BaseHost::PooledCount() {
   std::lock_guard lock(_stackLocker);
   return _stack.size();

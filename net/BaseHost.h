@@ -39,6 +39,15 @@ class BaseHost : public IHost {
   SaeaPtr GetSocketAsyncEventArgs() override;
   void ReleaseSocketAsyncEventArgs(SaeaPtr e) override;
   asio::any_io_executor Executor() override;
+  // No bound of its own: a client sets its send time-out.
+  int SendQueueTimeout() const override { return 0; }
+
+  // Holds receiving on every connection of this host (each stops at its next read or presented
+  // message, keeping what it has read) until ResumeReceiving restarts the parked ones. Any thread.
+  void HoldReceiving();
+  void ResumeReceiving();
+  bool ReceiveHeld() const override { return receiveHeld_.load(std::memory_order_acquire); }
+  bool ParkReceive(Action resume) override;
 
   // Main thread: runs the actions queued before this call, in order. One that throws is logged and the
   // rest of the batch still runs.
@@ -73,6 +82,9 @@ class BaseHost : public IHost {
   std::vector<Action> _actions;
   int socketBufferSize_ = 0;
   int messageBufferSize_ = 0;
+  std::atomic<bool> receiveHeld_{false};  // changed under parkLocker_, read anywhere
+  std::mutex parkLocker_;                 // guards parked_ and the changes of receiveHeld_
+  std::vector<Action> parked_;
 };
 
 }  // namespace Yorvu::Quorlin::SocketBase

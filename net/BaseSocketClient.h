@@ -25,6 +25,9 @@ class BaseSocketClient : public SocketBase::BaseHost {
 
   int32_t NextRequestSeqID();
   int MillisecondsSendTimeout() const { return _millisecondsSendTimeout; }
+  // A send waiting on a full send queue gives up after the send time-out (the connection is then
+  // disconnected and the send fails).
+  int SendQueueTimeout() const override { return _millisecondsSendTimeout; }
   int MillisecondsReceiveTimeout() const { return _millisecondsReceiveTimeout; }
 
   // Hands the request to the node's connection.

@@ -7,6 +7,7 @@
 
 #include "net/DebugStep.h"
 #include "net/Trace.h"
+#include "platform/engine/QuitSignal.h"
 
 namespace Yorvu::Quorlin::SocketBase {
 
@@ -16,6 +17,9 @@ namespace {
 
 // The connection whose send loop runs on this thread, if any.
 thread_local const DefaultConnection* tSendingOn = nullptr;
+
+// How often a sender waiting on a full queue looks at its time-out and at a pending quit.
+constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
 const char* Bool(bool b) { return b ? "True" : "False"; }
 
@@ -46,7 +50,10 @@ MessageReceivedEventArgs::MessageReceivedEventArgs(std::span<const uint8_t> buff
 
 // ---- send queue ----
 
-DefaultConnection::SendResult DefaultConnection::SendQueue::TrySend(const PacketPtr& packet, bool mayWait) {
+DefaultConnection::SendResult DefaultConnection::SendQueue::TrySend(const PacketPtr& packet, bool mayWait,
+                                                                    int timeoutMs, ExceptionPtr* abandoned) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   std::unique_lock lock(mu_);
   for (;;) {
     if (SocketDebug::On()) {
@@ -64,8 +71,20 @@ DefaultConnection::SendResult DefaultConnection::SendQueue::TrySend(const Packet
       _queue.push_back(packet);
       return SendResult::Enqueued;
     }
-    // Full: wait for TrySendNext or Close instead of polling.
-    space_.wait(lock, [&] { return _isClosed || !_isSending || _queue.size() < kMaxQueued; });
+    // Full: wait for TrySendNext or Close, looking at the time-out and a pending quit (which may be
+    // raised by a signal, so it cannot notify) every few milliseconds.
+    auto room = [&] { return _isClosed || !_isSending || _queue.size() < kMaxQueued; };
+    while (!room()) {
+      if (engine::QuitSignal::Pending()) {
+        if (abandoned) *abandoned = std::make_exception_ptr(SocketException(asio::error::operation_aborted));
+        return SendResult::Closed;
+      }
+      if (timeoutMs > 0 && Clock::now() >= deadline) {
+        if (abandoned) *abandoned = std::make_exception_ptr(SocketException(asio::error::timed_out));
+        return SendResult::Closed;
+      }
+      space_.wait_for(lock, kWaitSlice);
+    }
   }
 }
 
@@ -125,6 +144,7 @@ DefaultConnection::Strand MakeStrand(asio::ip::tcp::socket& socket) {
 DefaultConnection::DefaultConnection(int64_t connectionID, std::unique_ptr<asio::ip::tcp::socket> socket, IHost* host)
     : _host(CheckedHost(socket, host)),
       _messageBufferSize(_host->MessageBufferSize()),
+      sendQueueTimeout_(_host->SendQueueTimeout()),
       _socket(std::move(socket)),
       _sendQueue(std::make_shared<SendQueue>()),
       _connectionID(connectionID),
@@ -179,7 +199,8 @@ void DefaultConnection::BeginSend(const PacketPtr& packet) {
     // The strand and a thread running this connection's send loop are what drain the queue: they must
     // not wait on it.
     bool mayWait = !strand_.running_in_this_thread() && tSendingOn != this;
-    switch (_sendQueue->TrySend(packet, mayWait)) {
+    ExceptionPtr abandoned;
+    switch (_sendQueue->TrySend(packet, mayWait, sendQueueTimeout_, &abandoned)) {
       case SendResult::SendCurr: {
         // The thread that got the wire writes at once; only a would-block moves the send to the strand.
         StartSending(shared_from_this(), packet);
@@ -189,6 +210,8 @@ void DefaultConnection::BeginSend(const PacketPtr& packet) {
       case SendResult::Enqueued:
         return;
       case SendResult::Closed:
+        // A peer that reads nothing keeps the queue full: the connection goes as after a failed send.
+        if (abandoned) BeginDisconnect(abandoned);
         break;
     }
   }
@@ -335,6 +358,7 @@ void DefaultConnection::ReceiveInternal() {
   for (;;) {
     DebugStep(5, "connect.ReceiveInternal");
     if (freed_.load(std::memory_order_relaxed) || !Active()) return;
+    if (Park()) return;
     if (!_socket || !_socket->is_open()) {
       ExceptionPtr ex = Disposed();
       BeginDisconnect(ex);
@@ -343,6 +367,25 @@ void DefaultConnection::ReceiveInternal() {
     }
     if (!ReadOnce()) return;
   }
+}
+
+bool DefaultConnection::Park() {
+  if (!_host || !_host->ReceiveHeld()) return false;
+  std::weak_ptr<DefaultConnection> weak = shared_from_this();
+  return _host->ParkReceive([weak] {
+    if (auto self = weak.lock())
+      asio::post(self->strand_, [self] { self->Guarded([&] { self->ResumeReceive(); }); });
+  });
+}
+
+// The receive loop again after a park: first what was kept unpresented, then the socket.
+void DefaultConnection::ResumeReceive() {
+  if (freed_.load(std::memory_order_relaxed) || !Active()) return;
+  if (heldRest_) {
+    heldRest_ = false;
+    if (!Present(std::span<const uint8_t>(_tsStream))) return;
+  }
+  ReceiveInternal();
 }
 
 // One read attempt; true when the next receive should start right away.
@@ -365,6 +408,7 @@ void DefaultConnection::OnReadable(const asio::error_code& ec) {
     return;
   }
   if (freed_.load(std::memory_order_relaxed) || !Active()) return;
+  if (Park()) return;
   if (ReadOnce()) ReceiveInternal();
 }
 
@@ -403,16 +447,7 @@ bool DefaultConnection::Present(std::span<const uint8_t> segment) {
     int readlength = readlength_;
     if (readlength < 0) return false;
     if (readlength == 0) {
-      const uint8_t* stream = _tsStream.data();
-      if (!_tsStream.empty() && segment.data() >= stream && segment.data() < stream + _tsStream.size()) {
-        // The rest lies inside the stream itself: keep it at the front.
-        if (segment.data() != stream) std::memmove(_tsStream.data(), segment.data(), segment.size());
-        _tsStream.resize(segment.size());
-      } else {
-        // The stream is made with the message buffer's capacity on first need, and reused emptied.
-        _tsStream.reserve(static_cast<size_t>(_messageBufferSize));
-        _tsStream.assign(segment.begin(), segment.end());
-      }
+      Keep(segment);
       return true;
     }
     if (static_cast<size_t>(readlength) == segment.size()) {
@@ -420,6 +455,28 @@ bool DefaultConnection::Present(std::span<const uint8_t> segment) {
       return true;
     }
     segment = segment.subspan(static_cast<size_t>(readlength));
+    if (_host && _host->ReceiveHeld()) {
+      // Held between two messages: the rest waits in the stream until the host resumes.
+      Keep(segment);
+      heldRest_ = true;
+      if (Park()) return false;
+      heldRest_ = false;
+      segment = std::span<const uint8_t>(_tsStream);
+    }
+  }
+}
+
+// Keeps the segment's bytes as the stream's whole content.
+void DefaultConnection::Keep(std::span<const uint8_t> segment) {
+  const uint8_t* stream = _tsStream.data();
+  if (!_tsStream.empty() && segment.data() >= stream && segment.data() < stream + _tsStream.size()) {
+    // The rest lies inside the stream itself: keep it at the front.
+    if (segment.data() != stream) std::memmove(_tsStream.data(), segment.data(), segment.size());
+    _tsStream.resize(segment.size());
+  } else {
+    // The stream is made with the message buffer's capacity on first need, and reused emptied.
+    _tsStream.reserve(static_cast<size_t>(_messageBufferSize));
+    _tsStream.assign(segment.begin(), segment.end());
   }
 }
 

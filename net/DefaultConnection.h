@@ -7,11 +7,18 @@
 // BeginSend, BeginReceive and BeginDisconnect may be called from any thread. The socket stays
 // non-blocking: a write or read that completes at once continues in a loop on the same thread, and
 // only a would-block waits for the socket to become ready.
+//
+// A sender that waits on a full send queue gives up after the host's SendQueueTimeout, or as soon as
+// a quit is pending (engine::QuitSignal): the connection is then disconnected, as after a failed send
+// (a time-out reason), and the send fails. While the host holds receiving, the receive loop parks
+// before its next read or its next presented message, keeping the bytes it has, and goes on where it
+// stopped when the host resumes it.
 #pragma once
 
 #include <asio/ip/tcp.hpp>
 #include <asio/strand.hpp>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -34,8 +41,9 @@ class DefaultConnection : public IConnection, public std::enable_shared_from_thi
     static constexpr size_t kMaxQueued = 500;
     // With the queue full, a caller that may wait blocks until a place frees or the queue closes (one
     // debug line per attempt); one that may not (the connection's own strand, which alone drains the
-    // queue) queues beyond the bound rather than deadlock.
-    SendResult TrySend(const PacketPtr& packet, bool mayWait);
+    // queue) queues beyond the bound rather than deadlock. A wait also ends after `timeoutMs` (when
+    // above 0) or when a quit is pending: then Closed, with `abandoned` set to the reason.
+    SendResult TrySend(const PacketPtr& packet, bool mayWait, int timeoutMs = 0, ExceptionPtr* abandoned = nullptr);
     PacketPtr TrySendNext();
     std::vector<PacketPtr> Close();
     size_t Count() const;
@@ -86,10 +94,14 @@ class DefaultConnection : public IConnection, public std::enable_shared_from_thi
   void RaiseSendCallback(const PacketPtr& packet, SendCallbackStatus status);
 
   void ReceiveInternal();
+  // Parks the receive loop while the host holds receiving; true when it parked.
+  bool Park();
+  void ResumeReceive();
   bool ReadOnce();
   void OnReadable(const asio::error_code& ec);
   bool ReceiveCompleted(size_t transferred, const asio::error_code& ec);
   bool Present(std::span<const uint8_t> segment);
+  void Keep(std::span<const uint8_t> segment);
   void Process(std::span<const uint8_t> segment, int readlength);
 
   void DisconnectCompleted(const ExceptionPtr& reason);
@@ -97,6 +109,7 @@ class DefaultConnection : public IConnection, public std::enable_shared_from_thi
   std::atomic<int32_t> _active{1};
   IHost* _host;  // strand only once constructed; cleared when freed
   const int32_t _messageBufferSize;
+  const int sendQueueTimeout_;  // the host's, read once: any sender thread uses it
   // Guards _socket and _saeSend against the strand's close and free while a sender on another thread
   // writes; never held while an event is raised.
   std::mutex socketLock_;
@@ -110,6 +123,7 @@ class DefaultConnection : public IConnection, public std::enable_shared_from_thi
   size_t sendCount_ = 0;
   SaeaPtr _saeReceive;             // strand only
   std::vector<uint8_t> _tsStream;  // reassembly stream; strand only
+  bool heldRest_ = false;          // _tsStream holds bytes parked before they were all presented; strand only
   std::atomic<int32_t> _isReceiving{0};
   const int64_t _connectionID;
   std::optional<EndPoint> _localEndPoint;

@@ -53,6 +53,17 @@ class IHost : public ISAEAPool {
   virtual void QueueMainThread(Action action) = 0;
   // Where sockets and timers of this host run their completions.
   virtual asio::any_io_executor Executor() = 0;
+
+  // How long a sender that may wait (not a socket thread) waits for a place in a full send queue, in
+  // milliseconds; 0 or less: until a place frees, the queue closes or a quit is pending.
+  virtual int SendQueueTimeout() const = 0;
+
+  // Receive flow control, any thread. While receiving is held, a connection about to read from its
+  // socket or to present more received bytes parks: ParkReceive records `resume` and answers true (it
+  // answers false, recording nothing, once receiving is no longer held). The host calls every recorded
+  // resume when it lets receiving go on.
+  virtual bool ReceiveHeld() const = 0;
+  virtual bool ParkReceive(Action resume) = 0;
 };
 
 }  // namespace Yorvu::Quorlin::SocketBase

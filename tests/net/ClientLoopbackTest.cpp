@@ -8,6 +8,7 @@
 #include "net/DefaultConnection.h"
 #include "net/Trace.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/QuitSignal.h"
 #include "platform/engine/Settings.h"
 #include "net/DebugStep.h"
 #include "tests/net/ClientEvents.h"
@@ -39,8 +40,8 @@ class ClientTest : public ::testing::Test {
     for (auto* k : {"net.maxFrameBody", "net.connectTimeoutMs"}) engine::Settings::Remove(k);
   }
 
-  AsyncBinarySocketClient& MakeClient(int messageBufferSize = 65536) {
-    client_ = std::make_unique<AsyncBinarySocketClient>(8192, messageBufferSize, 5000, 5000);
+  AsyncBinarySocketClient& MakeClient(int messageBufferSize = 65536, int sendTimeout = 5000) {
+    client_ = std::make_unique<AsyncBinarySocketClient>(8192, messageBufferSize, sendTimeout, 5000);
     events_ = std::make_unique<ClientEvents>(*client_);
     return *client_;
   }
@@ -502,6 +503,107 @@ TEST_F(ClientTest, ClosingTheQueueReleasesABlockedCaller) {
   EXPECT_TRUE(done);
   ASSERT_TRUE(events_->WaitCount(NetEvent::Disconnect, 1));
   EXPECT_EQ(conn->QueuedCount(), 0u) << "queued packets were failed when the connection was freed";
+}
+
+// A peer that never reads keeps the queue full: the waiting send gives up after the client's send
+// time-out, or at once when a quit is pending; the connection goes as after a failed send, and the
+// sends after it fail at once.
+TEST_F(ClientTest, ASendWaitingOnAPeerThatNeverReadsGivesUp) {
+  const struct {
+    const char* name;
+    int sendTimeout;
+    bool quit;
+    asio::error::basic_errors reason;
+  } cases[] = {
+      {"after the send time-out", 300, false, asio::error::timed_out},
+      {"when a quit is pending", 60000, true, asio::error::operation_aborted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackPeer peer;
+    MakeClient(65536, c.sendTimeout);
+    Connect(peer);
+    peer.StallReading(true);
+    auto conn = Live(1001);
+    ASSERT_TRUE(conn);
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> longestMs{0};
+    std::thread sender([&] {
+      const Bytes payload(16384, 1);
+      for (int i = 0; i < 5000; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        client_->Send("game", i, payload);
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (ms > longestMs) longestMs = ms;
+      }
+      done = true;
+    });
+    {
+      Joiner join{sender, [&] { client_->UnRegisterServerNode("game"); }};
+      ASSERT_TRUE(WaitQueued(*conn, 500));
+      if (c.quit) {
+        std::this_thread::sleep_for(100ms);
+        engine::QuitSignal::Raise();
+      }
+      auto deadline = std::chrono::steady_clock::now() + 10s;
+      while (!done && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+      EXPECT_TRUE(done) << "the sender is still held";
+    }
+    engine::QuitSignal::Clear();
+    EXPECT_FALSE(conn->Active());
+    ASSERT_TRUE(events_->WaitCount(NetEvent::Disconnect, 1));
+    EXPECT_EQ(events_->All().back().text, asio::error_code(c.reason).message());
+    if (!c.quit) {
+      EXPECT_GE(longestMs.load(), c.sendTimeout - 20);
+    }
+    EXPECT_LT(longestMs.load(), c.quit ? 2000 : c.sendTimeout + 2000);
+    conn.reset();  // before the client, whose io context it uses
+    client_.reset();
+    events_.reset();
+  }
+}
+
+// While the host holds receiving nothing more is read or delivered; once resumed, every frame arrives
+// in order, those already read but not yet presented first.
+TEST_F(ClientTest, HeldReceivingDeliversNothingUntilResumedThenEverythingInOrder) {
+  LoopbackPeer peer;
+  Connect(peer);
+  auto frames = [](int first, int count) {
+    Bytes stream;
+    for (int i = first; i < first + count; ++i) {
+      Bytes f = ResponseFrame(static_cast<uint8_t>(i % 251), Hex({static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)}));
+      stream.insert(stream.end(), f.begin(), f.end());
+    }
+    return stream;
+  };
+  auto inOrder = [&](size_t n) {
+    auto got = Received();
+    if (got.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (got[i].packet->Payload != Hex({static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)})) return false;
+    return true;
+  };
+
+  // Held before the bytes come: none is read.
+  client_->HoldReceiving();
+  peer.Write(0, frames(0, 100));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(Received().size(), 0u);
+  client_->ResumeReceiving();
+  ASSERT_TRUE(events_->WaitCount(NetEvent::Receive, 100));
+
+  // Held by the receiver after the third packet of one read: the rest waits between two messages.
+  std::atomic<int> seen{0};
+  client_->OnReceive.Add(&peer, [&](const std::string&, const SocketBase::PacketPtr&) {
+    if (++seen == 3) client_->HoldReceiving();
+  });
+  peer.Write(0, frames(100, 200));
+  ASSERT_TRUE(events_->WaitCount(NetEvent::Receive, 103));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(Received().size(), 103u);
+  client_->ResumeReceiving();
+  ASSERT_TRUE(events_->WaitCount(NetEvent::Receive, 300));
+  EXPECT_TRUE(inOrder(300));
 }
 
 TEST_F(ClientTest, ThrowingSubscriberEndsTheConnectionNotTheProcess) {

@@ -8,6 +8,7 @@
 #include "net/AsyncBinarySocketClient.h"
 #include "net/DefaultConnection.h"
 #include "net/DebugStep.h"
+#include "platform/engine/QuitSignal.h"
 #include "tests/net/ClientEvents.h"
 #include "tests/net/LoopbackPeer.h"
 
@@ -105,6 +106,86 @@ TEST(NetRace, RegistrationChurnWithConnectsRefusalsAndSends) {
   sender.join();
   client.reset();
   SUCCEED();
+}
+
+// Receiving held and resumed from two threads while frames stream in: the receive loop parks and goes
+// on without a lost, doubled or reordered packet.
+TEST(NetRace, ReceiveHeldAndResumedWhileFramesArrive) {
+  LoopbackPeer peer;
+  auto client = std::make_unique<AsyncBinarySocketClient>(8192, 4096);
+  ClientEvents events(*client);
+  ASSERT_TRUE(client->RegisterServerNode("g", "127.0.0.1", peer.Port()));
+  ASSERT_TRUE(events.WaitCount(NetEvent::Connect, 1));
+  ASSERT_TRUE(peer.WaitAccepted(1));
+
+  constexpr int kFrames = 3000;
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    Bytes stream;
+    for (int i = 0; i < kFrames; ++i) {
+      Bytes f = ResponseFrame(1, Bytes{static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)});
+      stream.insert(stream.end(), f.begin(), f.end());
+    }
+    peer.Write(0, stream, 997);
+  });
+  std::vector<std::thread> togglers;
+  for (int t = 0; t < 2; ++t) {
+    togglers.emplace_back([&, t] {
+      for (int i = 0; !stop; ++i) {
+        if ((i + t) % 2)
+          client->HoldReceiving();
+        else
+          client->ResumeReceiving();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+      }
+    });
+  }
+  auto done = [&] { return events.Count(NetEvent::Receive) >= static_cast<size_t>(kFrames); };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  stop = true;
+  for (auto& t : togglers) t.join();
+  client->ResumeReceiving();
+  writer.join();
+  ASSERT_TRUE(events.WaitCount(NetEvent::Receive, kFrames, std::chrono::seconds(20)));
+  int seq = 0;
+  for (auto& e : events.All()) {
+    if (e.kind != NetEvent::Receive) continue;
+    ASSERT_EQ(e.packet->Payload, (Bytes{static_cast<uint8_t>(seq >> 8), static_cast<uint8_t>(seq)}));
+    ++seq;
+  }
+  EXPECT_EQ(seq, kFrames);
+  client.reset();
+}
+
+// A quit raised from another thread frees a sender waiting on a full queue.
+TEST(NetRace, QuitSignalFreesASenderOnAFullQueue) {
+  LoopbackPeer peer;
+  auto client = std::make_unique<AsyncBinarySocketClient>(8192, 65536, 60000, 5000);
+  ClientEvents events(*client);
+  ASSERT_TRUE(client->RegisterServerNode("g", "127.0.0.1", peer.Port()));
+  ASSERT_TRUE(events.WaitCount(NetEvent::Connect, 1));
+  ASSERT_TRUE(peer.WaitAccepted(1));
+  peer.StallReading(true);
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    Bytes payload(16384, 1);
+    for (int i = 0; i < 3000; ++i) client->Send("g", i, payload);
+    done = true;
+  });
+  std::thread quit([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    engine::QuitSignal::Raise();
+  });
+  quit.join();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(done);
+  engine::QuitSignal::Clear();
+  if (!done) client->Stop();
+  sender.join();
+  peer.StallReading(false);
+  client.reset();
 }
 
 }  // namespace
