@@ -6,15 +6,23 @@
 // the "host.frame_rate" setting (default 30) until the frame or time limit, SIGINT or SIGTERM, then
 // quits cleanly. The engine log (scripts' print included) goes to standard error.
 //
+// A signal, or a time limit that a frame overruns by a frame's time, raises the engine's quit signal:
+// a running script is stopped with the error "interrupted" and a send waiting on a full send queue
+// gives up, so the frame returns and the quit runs. A second signal ends the process at once, as the
+// signal's default action does.
+//
 // Settings (codec key, limits, paths) come from FILE, or else from "settings.json" in the data folder
 // when there is one; the command line's package and data folder win over the file's.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,14 +33,46 @@
 #include "host/ZVLuaClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/QuitSignal.h"
 #include "platform/engine/Settings.h"
 #include "platform/script/Host.h"
 
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
+std::atomic<bool> g_signalled{false};  // lock-free, so the handler may set it
 
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+  // The next SIGINT or SIGTERM takes its default action: the process ends at once.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  g_signalled.store(true);
+  engine::QuitSignal::Raise();
+}
+
+// Raises the quit signal once `at` has passed, unless ended first: a frame held up past the time
+// limit (a script that never yields, a send into a server that reads nothing) is stopped too.
+class Deadline {
+ public:
+  explicit Deadline(std::chrono::steady_clock::time_point at)
+      : thread_([this, at] {
+          std::unique_lock lock(mu_);
+          if (!cv_.wait_until(lock, at, [this] { return ended_; })) engine::QuitSignal::Raise();
+        }) {}
+  ~Deadline() {
+    {
+      std::lock_guard lock(mu_);
+      ended_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mu_;  // guards ended_
+  std::condition_variable cv_;
+  bool ended_ = false;
+  std::thread thread_;
+};
 
 int Usage() {
   std::fprintf(stderr,
@@ -129,16 +169,22 @@ int main(int argc, char** argv) {
     engine::GameObject::Create("ZVLuaClient")->AddComponent<host::ZVLuaClient>();
 
     const auto start = std::chrono::steady_clock::now();
-    auto next = start;
-    for (long long frame = 0; !g_stop && eng->isRunning(); ++frame) {
-      if (opt.frames && frame >= *opt.frames) break;
-      if (opt.seconds && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= *opt.seconds)
-        break;
-      eng->RunFrame();
-      next += tick;
-      std::this_thread::sleep_until(next);
+    {
+      std::optional<Deadline> deadline;
+      if (opt.seconds)
+        deadline.emplace(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(*opt.seconds)) + tick);
+      auto next = start;
+      for (long long frame = 0; !engine::QuitSignal::Pending() && eng->isRunning(); ++frame) {
+        if (opt.frames && frame >= *opt.frames) break;
+        if (opt.seconds && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= *opt.seconds)
+          break;
+        eng->RunFrame();
+        next += tick;
+        std::this_thread::sleep_until(next);
+      }
     }
-    if (g_stop) engine::Log::Info("zvhost: stopping on a signal");
+    if (g_signalled) engine::Log::Info("zvhost: stopping on a signal");
     eng->Quit();
   }
   engine::Log::RemoveSink(sink);

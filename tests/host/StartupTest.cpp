@@ -257,4 +257,29 @@ TEST_F(StartupTest, AMainScriptThatIsNotCodecTextFailsWithItsName) {
   EXPECT_TRUE(log.Contains("StreamingContent/sdata/LuaMain.lua"));
 }
 
+// dofile and loadfile find and decode scripts as require does: an encoded file runs, a plain one fails
+// naming the file.
+TEST_F(StartupTest, DofileAndLoadfileReadOnlyCodecText) {
+  engine::LogCapture log;
+  fs::path zip = dir / "files.zip";
+  files_test::MakeZip(zip, {{"assets/ver.txt", "1", true},
+                           {"assets/sdata/LuaMain.lua", host::Utils::Encode(R"(
+                              print('dofile encoded: ' .. dofile('sdata/Lua/Enc.lua'))
+                              print('loadfile encoded: ' .. loadfile('Enc')())
+                              local ok, err = pcall(dofile, 'sdata/Lua/Plain.lua')
+                              print('dofile plain: ' .. tostring(ok) .. ' ' .. err)
+                              local f, err2 = loadfile('Plain')
+                              print('loadfile plain: ' .. tostring(f) .. ' ' .. err2)
+                            )"), true},
+                           {"assets/sdata/Lua/Enc.lua", host::Utils::Encode("return 'decoded'"), true},
+                           {"assets/sdata/Lua/Plain.lua", "print('plain source ran') return 'plain'", true}});
+  Start(zip.string());
+  EXPECT_TRUE(log.Contains("dofile encoded: decoded"));
+  EXPECT_TRUE(log.Contains("loadfile encoded: decoded"));
+  const std::string plain = (dir / "data/StreamingContent/sdata/Lua/Plain.lua").string();
+  EXPECT_TRUE(log.Contains("dofile plain: false cannot load script file " + plain));
+  EXPECT_TRUE(log.Contains("loadfile plain: nil cannot load script file " + plain));
+  EXPECT_FALSE(log.Contains("plain source ran"));
+}
+
 }  // namespace
