@@ -3,7 +3,6 @@
 // the process at once.
 #include <gtest/gtest.h>
 
-#include <asio.hpp>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -14,6 +13,7 @@
 
 #include "host/Utils.h"
 #include "platform/engine/Settings.h"
+#include "tests/host/DeafListener.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -129,13 +129,7 @@ TEST(HostProgram, AScriptThatNeverYieldsIsStoppedAndTheQuitIsClean) {
 }
 
 TEST(HostProgram, ASendIntoAServerThatNeverReadsEndsOnASignal) {
-  // A listener that never accepts: the kernel completes the connection and takes what a small buffer holds.
-  asio::io_context io;
-  asio::ip::tcp::acceptor listener(io);
-  listener.open(asio::ip::tcp::v4());
-  listener.set_option(asio::socket_base::receive_buffer_size(4096));
-  listener.bind(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-  listener.listen();
+  host_test::DeafListener listener;
   const std::string main = std::string(kQuitLine) + R"(
     local module = LuaModule.GetInstance()
     local client = module:GetSocketClient()
@@ -149,7 +143,7 @@ TEST(HostProgram, ASendIntoAServerThatNeverReadsEndsOnASignal) {
     client:RegisterServerNode('deaf', '127.0.0.1', tonumber(os.getenv('ZV_TEST_PORT')))
   )";
   testing_support::TempDir dir;
-  HostRun run(dir, main, {}, {"ZV_TEST_PORT=" + std::to_string(listener.local_endpoint().port())});
+  HostRun run(dir, main, {}, {"ZV_TEST_PORT=" + std::to_string(listener.Port())});
   ASSERT_TRUE(run.WaitLogged("sending")) << run.Log();
   std::this_thread::sleep_for(300ms);
   const auto signalled = Clock::now();

@@ -11,6 +11,7 @@
 #include "host/LuaModule.h"
 #include "net/Trace.h"
 #include "tests/host/ComponentFixture.h"
+#include "tests/host/DeafListener.h"
 
 namespace {
 
@@ -138,15 +139,7 @@ TEST_F(NetFlowTest, AFloodingServerIsHeldUpAndEveryPacketArrivesInOrder) {
 }
 
 TEST_F(NetFlowTest, ASendToAServerThatNeverReadsEndsAfterTheSendTimeoutAndFramesGoOn) {
-  // A listener that never accepts: the kernel completes the connection and then takes only what its
-  // small receive buffer holds.
-  asio::io_context io;
-  asio::ip::tcp::acceptor listener(io);
-  listener.open(asio::ip::tcp::v4());
-  listener.set_option(asio::socket_base::receive_buffer_size(4096));
-  listener.bind(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-  listener.listen();
-
+  host_test::DeafListener listener;
   LuaModule* module = MakeModule();
   ASSERT_EQ(Run(R"(
     module:SetOnConnect(function(node, result)
@@ -158,7 +151,7 @@ TEST_F(NetFlowTest, ASendToAServerThatNeverReadsEndsAfterTheSendTimeoutAndFrames
     end)
     module:SetOnDisconnect(function(node, reason) note('disconnect:' .. node .. ':' .. reason) end)
   )"), "");
-  ASSERT_TRUE(module->GetSocketClient()->RegisterServerNode("deaf", "127.0.0.1", listener.local_endpoint().port()));
+  ASSERT_TRUE(module->GetSocketClient()->RegisterServerNode("deaf", "127.0.0.1", listener.Port()));
 
   std::string journal;
   Clock::time_point blockedFrom{}, blockedTo{};

@@ -17,14 +17,18 @@ namespace {
 using namespace net_test;
 using Yorvu::Quorlin::Client::AsyncBinarySocketClient;
 
+// Registers node "g" at the peer and waits until it is up on both ends.
+bool ConnectNode(AsyncBinarySocketClient& client, ClientEvents& events, LoopbackPeer& peer) {
+  return client.RegisterServerNode("g", "127.0.0.1", peer.Port()) && events.WaitCount(NetEvent::Connect, 1) &&
+         peer.WaitAccepted(1);
+}
+
 TEST(NetRace, SendersReceivesAndDisconnectOnOneConnection) {
   LoopbackPeer peer;
   auto client = std::make_unique<AsyncBinarySocketClient>(8192, 4096);
   ClientEvents events(*client);
   Yorvu::Quorlin::SocketBase::SocketDebug::on = false;
-  ASSERT_TRUE(client->RegisterServerNode("g", "127.0.0.1", peer.Port()));
-  ASSERT_TRUE(events.WaitCount(NetEvent::Connect, 1));
-  ASSERT_TRUE(peer.WaitAccepted(1));
+  ASSERT_TRUE(ConnectNode(*client, events, peer));
 
   std::atomic<bool> stop{false};
   std::vector<std::thread> senders;
@@ -59,8 +63,7 @@ TEST(NetRace, FullQueueWithStalledPeerAndConcurrentClose) {
   LoopbackPeer peer;
   auto client = std::make_unique<AsyncBinarySocketClient>(8192, 65536);
   ClientEvents events(*client);
-  ASSERT_TRUE(client->RegisterServerNode("g", "127.0.0.1", peer.Port()));
-  ASSERT_TRUE(events.WaitCount(NetEvent::Connect, 1));
+  ASSERT_TRUE(ConnectNode(*client, events, peer));
   peer.StallReading(true);
   std::vector<std::thread> senders;
   for (int t = 0; t < 2; ++t) {
@@ -114,9 +117,7 @@ TEST(NetRace, ReceiveHeldAndResumedWhileFramesArrive) {
   LoopbackPeer peer;
   auto client = std::make_unique<AsyncBinarySocketClient>(8192, 4096);
   ClientEvents events(*client);
-  ASSERT_TRUE(client->RegisterServerNode("g", "127.0.0.1", peer.Port()));
-  ASSERT_TRUE(events.WaitCount(NetEvent::Connect, 1));
-  ASSERT_TRUE(peer.WaitAccepted(1));
+  ASSERT_TRUE(ConnectNode(*client, events, peer));
 
   constexpr int kFrames = 3000;
   std::atomic<bool> stop{false};
@@ -163,9 +164,7 @@ TEST(NetRace, QuitSignalFreesASenderOnAFullQueue) {
   LoopbackPeer peer;
   auto client = std::make_unique<AsyncBinarySocketClient>(8192, 65536, 60000, 5000);
   ClientEvents events(*client);
-  ASSERT_TRUE(client->RegisterServerNode("g", "127.0.0.1", peer.Port()));
-  ASSERT_TRUE(events.WaitCount(NetEvent::Connect, 1));
-  ASSERT_TRUE(peer.WaitAccepted(1));
+  ASSERT_TRUE(ConnectNode(*client, events, peer));
   peer.StallReading(true);
   std::atomic<bool> done{false};
   std::thread sender([&] {

@@ -76,12 +76,15 @@ class InterruptTest : public ScriptTest {
     engine::QuitSignal::Clear();
     ScriptTest::TearDown();
   }
-  // Runs code while another thread raises the quit signal after a short while.
-  std::string RunUntilQuit(const std::string& code) {
-    std::thread quit([] {
+  // Another thread that raises the quit signal after a short while.
+  static std::thread QuitSoon() {
+    return std::thread([] {
       std::this_thread::sleep_for(50ms);
       engine::QuitSignal::Raise();
     });
+  }
+  std::string RunUntilQuit(const std::string& code) {
+    std::thread quit = QuitSoon();
     std::string error = RunError(code);
     quit.join();
     return error;
@@ -110,10 +113,7 @@ TEST_F(InterruptTest, ALoopThatNeverYieldsStops) {
 TEST_F(InterruptTest, AScriptFunctionCalledByTheHostStops) {
   ASSERT_EQ(Run("function spin() while true do end end"), "");
   script::Function spin(state.Global("spin"));
-  std::thread quit([] {
-    std::this_thread::sleep_for(50ms);
-    engine::QuitSignal::Raise();
-  });
+  std::thread quit = QuitSoon();
   std::string error;
   try {
     spin.Call();
