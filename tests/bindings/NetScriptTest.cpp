@@ -134,9 +134,20 @@ TEST_F(NetScriptTest, ScriptSendReachesTheWire) {
     asio::error_code ec;
     asio::ip::tcp::socket s(io);
     acceptor.accept(s, ec);
-    std::vector<uint8_t> buf(9 + 8);
-    if (!ec) asio::read(s, asio::buffer(buf), ec);
-    if (!ec) got.assign(buf.begin(), buf.end());
+    // The connection may come up between the two sends of one round: frames before the first of a
+    // round (payload 01 02 03) are skipped.
+    auto frame = [&] {
+      std::vector<uint8_t> head(5);
+      if (!ec) asio::read(s, asio::buffer(head), ec);
+      size_t n = ec ? 0 : (size_t{head[1]} << 24 | size_t{head[2]} << 16 | size_t{head[3]} << 8 | head[4]);
+      std::vector<uint8_t> rest(ec || n > 64 ? 0 : n + 1);
+      if (!ec) asio::read(s, asio::buffer(rest), ec);
+      head.insert(head.end(), rest.begin(), rest.end());
+      return std::string(head.begin(), head.end());
+    };
+    std::string first;
+    for (int i = 0; i < 3 && !ec && first.size() != 9; ++i) first = frame();
+    if (!ec) got = first + frame();
     done = true;
   });
   ASSERT_EQ(Run("c = C.New(8192, 65536, 5000, 5000) assert(c:RegisterServerNode('game', '127.0.0.1', " + port +
