@@ -313,8 +313,8 @@ void pushGuarded(lua_State* L, int upvalues) {
 
 namespace detail {
 
-ClassBuilder::ClassBuilder(State& s, TypeInfo* type, std::string_view module, std::string_view name, bool library)
-    : state_(s), rt_(s.runtime()), type_(type), library_(library) {
+ClassBuilder::ClassBuilder(State& s, TypeInfo* type, std::string_view module, std::string_view name, Kind kind)
+    : state_(s), rt_(s.runtime()), type_(type), library_(kind == Kind::Library) {
   lua_State* L = s.L();
   int top = lua_gettop(L);
   std::string full = fullNameOf(module, name);
@@ -324,7 +324,10 @@ ClassBuilder::ClassBuilder(State& s, TypeInfo* type, std::string_view module, st
   type->fullName = full;
   Runtime::ClassSlot& slot = rt_.EnsureSlot(type);
 
-  pushTypeTable(L, module, name);
+  if (kind == Kind::Hidden)
+    lua_newtable(L);  // the class table exists for the lookups of derived classes, unpublished
+  else
+    pushTypeTable(L, module, name);
   if (slot.classTable != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, slot.classTable);
   lua_pushvalue(L, -1);
   slot.classTable = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -423,7 +426,7 @@ void ClassBuilder::AddProperty(const char* name, Property::Getter get, Property:
   lua_pop(L, 1);
 }
 
-EnumBuilder::EnumBuilder(State& s, EnumInfo* info, std::string_view module, std::string_view name)
+EnumBuilder::EnumBuilder(State& s, EnumInfo* info, std::string_view module, std::string_view name, bool hidden)
     : state_(s), info_(info) {
   lua_State* L = s.L();
   Runtime& rt = s.runtime();
@@ -440,6 +443,7 @@ EnumBuilder::EnumBuilder(State& s, EnumInfo* info, std::string_view module, std:
   lua_setfield(L, -2, "ToInt");
   lua_setfield(L, -2, "__index");
   lua_pop(L, 1);
+  if (hidden) return;
 
   pushTypeTable(L, module, name);
   lua_pushlightuserdata(L, rt.NewMember(info->fullName + ".IntToEnum"));
@@ -461,6 +465,7 @@ EnumBuilder::EnumBuilder(State& s, EnumInfo* info, std::string_view module, std:
 void EnumBuilder::AddValue(const char* name, int32_t value) {
   lua_State* L = state_.L();
   info_->names.emplace(value, name);
+  if (values_ == LUA_NOREF) return;
   lua_rawgeti(L, LUA_REGISTRYINDEX, values_);
   state_.runtime().PushEnum(L, info_, value);
   lua_setfield(L, -2, name);

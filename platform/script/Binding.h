@@ -17,7 +17,15 @@
 //   script::Class<Derived>(state, "", "Derived").Base<Packet>();   // base chain for lookups and casts
 //   script::Library<PrefsWrap>(state, "", "PrefsWrap").Func<&PrefsWrap::GetInt>("GetInt");
 //   script::Enum<QualityType>(state, "QualityCtrl", "QualityType").Value("Low", QualityType::Low);
+//   script::HiddenEnum<SceneType>(state, "SceneConf", "SceneType").Value("NONE", SceneType::NONE);
+//   script::Class<TargetBind>::Hidden(state, "", "TargetBind").Base<engine::Component>();
 //   script::Class<engine::Transform>::Extend(state).Method<&Ext::SetPos>("SetPos");   // extension ops
+//
+// Hidden kinds are registered for conversion only, for types that scripts meet as values of fields or
+// results but that have no script surface of their own: no module table is made (the module path only
+// names them in error texts), and a hidden enumeration has no IntToEnum. A hidden enumeration's values
+// print their names, compare with == and convert back; a hidden class's objects keep their identity and
+// reach the members of their registered bases.
 //
 // Kinds: a member function pointer is an instance member (the object is argument 1); a free function is
 // static, except under Method where its first parameter (T& or T*) is the object. Constructors are
@@ -359,10 +367,13 @@ void PushError(lua_State* L, const std::exception& e);
 // of the call have been left. (Lua's own errors are not std::exceptions and pass through untouched.)
 template <lua_CFunction Impl>
 int Guarded(lua_State* L) {
-  try {
-    return Impl(L);
-  } catch (const std::exception& e) {
-    PushError(L, e);
+  {
+    CallScope scope(L);
+    try {
+      return Impl(L);
+    } catch (const std::exception& e) {
+      PushError(L, e);
+    }
   }
   return lua_error(L);
 }
@@ -475,7 +486,8 @@ void SetStatic(lua_State* L, void*, int idx, const MemberInfo* m) {
 // Untyped part of class registration (Binding.cpp).
 class ClassBuilder {
  protected:
-  ClassBuilder(State& s, TypeInfo* type, std::string_view module, std::string_view name, bool library);
+  enum class Kind { Class, Library, Hidden };
+  ClassBuilder(State& s, TypeInfo* type, std::string_view module, std::string_view name, Kind kind);
   ClassBuilder(State& s, TypeInfo* type);  // an existing registration, for extension operations
 
   void SetBase(TypeInfo* base, void* (*toBase)(void*), void* (*fromBase)(void*));
@@ -497,8 +509,12 @@ template <class T>
 class Class : private detail::ClassBuilder {
  public:
   Class(State& s, std::string_view module, std::string_view name, bool library = false)
-      : ClassBuilder(s, &TypeOf<T>(), module, name, library) {}
+      : ClassBuilder(s, &TypeOf<T>(), module, name, library ? Kind::Library : Kind::Class) {}
   static Class Extend(State& s) { return Class(s); }
+  // A hidden class (see above): objects cross, nothing is published.
+  static Class Hidden(State& s, std::string_view module, std::string_view name) {
+    return Class(s, module, name, Kind::Hidden);
+  }
 
   template <class B>
   Class& Base() {
@@ -578,6 +594,8 @@ class Class : private detail::ClassBuilder {
 
  private:
   explicit Class(State& s) : ClassBuilder(s, &TypeOf<T>()) {}
+  Class(State& s, std::string_view module, std::string_view name, Kind kind)
+      : ClassBuilder(s, &TypeOf<T>(), module, name, kind) {}
 
   template <bool ForceInstance, auto... Fs>
   Class& Add(const char* name) {
@@ -597,11 +615,11 @@ class Library : public Class<T> {
 namespace detail {
 class EnumBuilder {
  protected:
-  EnumBuilder(State& s, EnumInfo* info, std::string_view module, std::string_view name);
+  EnumBuilder(State& s, EnumInfo* info, std::string_view module, std::string_view name, bool hidden);
   void AddValue(const char* name, int32_t value);
   State& state_;
   EnumInfo* info_;
-  int values_;  // registry ref: name -> value
+  int values_ = LUA_NOREF;  // registry ref: name -> value; none for a hidden enumeration
 };
 }  // namespace detail
 
@@ -609,8 +627,22 @@ template <class E>
 class Enum : private detail::EnumBuilder {
  public:
   static_assert(std::is_enum_v<E>);
-  Enum(State& s, std::string_view module, std::string_view name) : EnumBuilder(s, &EnumOf<E>(), module, name) {}
+  Enum(State& s, std::string_view module, std::string_view name)
+      : EnumBuilder(s, &EnumOf<E>(), module, name, false) {}
   Enum& Value(const char* name, E v) {
+    AddValue(name, static_cast<int32_t>(v));
+    return *this;
+  }
+};
+
+// A hidden enumeration (see above): values cross and print their names; no table, no IntToEnum.
+template <class E>
+class HiddenEnum : private detail::EnumBuilder {
+ public:
+  static_assert(std::is_enum_v<E>);
+  HiddenEnum(State& s, std::string_view module, std::string_view name)
+      : EnumBuilder(s, &EnumOf<E>(), module, name, true) {}
+  HiddenEnum& Value(const char* name, E v) {
     AddValue(name, static_cast<int32_t>(v));
     return *this;
   }

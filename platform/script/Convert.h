@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <span>
 #include <string>
 #include <string_view>
@@ -381,12 +382,28 @@ struct FieldConv {
   };
 
 ZV_SCRIPT_FIELD_CONV(engine::Vector2, "Vector2", "x", "y")
-ZV_SCRIPT_FIELD_CONV(engine::Vector3, "Vector3", "x", "y", "z")
 ZV_SCRIPT_FIELD_CONV(engine::Vector4, "Vector4", "x", "y", "z", "w")
 ZV_SCRIPT_FIELD_CONV(engine::Quaternion, "Quaternion", "x", "y", "z", "w")
 ZV_SCRIPT_FIELD_CONV(engine::Color, "Color", "r", "g", "b", "a")
 ZV_SCRIPT_FIELD_CONV(engine::Rect, "Rect", "x", "y", "width", "height")
 #undef ZV_SCRIPT_FIELD_CONV
+
+// A three-component vector's type test also wants a numeric z, so that a member with a Vector3 and a
+// Vector2 form ({x, y}) picks by the table's shape. The conversion itself reads a missing z as 0.
+template <>
+struct Conv<engine::Vector3> {
+  static constexpr const char* names[] = {"x", "y", "z"};
+  using F = FieldConv<engine::Vector3, 3>;
+  static bool Is(lua_State* L, int i, Runtime*) {
+    if (!RecordReader::Is(L, i)) return false;
+    lua_getfield(L, i, "z");
+    bool numeric = lua_type(L, -1) == LUA_TNUMBER;
+    lua_pop(L, 1);
+    return numeric;
+  }
+  static engine::Vector3 Get(lua_State* L, int i, const MemberInfo* m) { return F::Get(L, i, m, names, "Vector3"); }
+  static void Push(lua_State* L, Runtime*, const engine::Vector3& v) { F::Push(L, v, names); }
+};
 
 // ---- script references
 
@@ -418,21 +435,53 @@ struct Conv<Function> {
 };
 
 // Host delegates made from script functions: calling one calls the function (protected; a script error
-// is thrown as script::Error). nil gives an empty delegate.
+// is thrown as script::Error). nil gives an empty delegate. A delegate made from a script reads back as
+// that script value; one the host made itself, and an empty one, read as nil.
+template <class Sig>
+struct ScriptDelegate;
+template <class R, class... A>
+struct ScriptDelegate<R(A...)> {
+  Function fn;
+  Table self;  // passed first when given
+  Ref value;   // what scripts read back
+
+  R operator()(A... args) const {
+    if constexpr (std::is_void_v<R>) {
+      if (self)
+        fn.Call(self, args...);
+      else
+        fn.Call(args...);
+    } else {
+      return self ? fn.template Invoke<R>(self, args...) : fn.template Invoke<R>(args...);
+    }
+  }
+};
+
 template <class R, class... A>
 struct Conv<std::function<R(A...)>> {
   static bool Is(lua_State* L, int i, Runtime*) { return lua_isfunction(L, i) || lua_isnoneornil(L, i); }
   static std::function<R(A...)> Get(lua_State* L, int i, const MemberInfo* m) {
     if (lua_isnoneornil(L, i)) return {};
     Function f = Conv<Function>::Get(L, i, m);
-    return [f](A... args) -> R {
-      if constexpr (std::is_void_v<R>)
-        f.Call(args...);
-      else
-        return f.template Invoke<R>(args...);
-    };
+    return ScriptDelegate<R(A...)>{f, {}, f};
+  }
+  static void Push(lua_State* L, Runtime*, const std::function<R(A...)>& f) {
+    if (auto* d = f.template target<ScriptDelegate<R(A...)>>())
+      d->value.Push(L);
+    else
+      lua_pushnil(L);
   }
 };
+
+// The delegate factory, registered by the units of delegate types
+// (`.Func<script::Defaults<&script::MakeDelegate<void(LuaEvent, std::string)>, nullptr>>("VoidDelegate")`):
+// a delegate of signature Sig that calls `func`, with `self` first when a table is given. Scripts read it
+// back as a function that makes the same call.
+template <class Sig>
+std::function<Sig> MakeDelegate(NotNil<Function, "func"> func, Table self) {
+  Ref value = self ? func->rt()->BindFirst(*func, self) : static_cast<const Ref&>(*func);
+  return ScriptDelegate<Sig>{*func, std::move(self), std::move(value)};
+}
 
 // ---- objects
 
@@ -536,6 +585,76 @@ void PushValue(lua_State* L, Runtime* rt, const T& v) {
   else
     Conv<D>::Push(L, rt, v);
 }
+
+// ---- records declared field by field: host structs that cross as tables of their fields
+//
+//   template <>
+//   struct script::Record<CurveConf> {
+//     static constexpr const char* name = "CurveConf";  // in error texts
+//     static constexpr auto fields = std::tuple{script::RecordField<&CurveConf::updown>("updown"),
+//                                               script::RecordField<&CurveConf::name>("name")};
+//   };
+//
+// A data member crosses both ways, a const member function (a computed value) only to scripts. Reading
+// a table: a missing (nil) field keeps the member's default; a field of the wrong type raises "bad value
+// for CurveConf.updown (number expected, got string)". Fields may be any crossing type (numbers, texts,
+// enumerations, objects, vectors, other records, lists); a list the record may lack is a
+// std::optional<std::vector<...>>, which reads and writes nil when absent.
+
+template <class T>
+struct Record {};
+
+template <auto M>
+struct RecordField {
+  const char* name;
+  constexpr explicit RecordField(const char* n) : name(n) {}
+};
+
+template <class T>
+concept IsRecord = requires { Record<T>::fields; };
+
+template <class T>
+struct Conv<T, std::enable_if_t<IsRecord<T>>> {
+  static bool Is(lua_State* L, int i, Runtime*) { return RecordReader::Is(L, i); }
+  static T Get(lua_State* L, int i, const MemberInfo* m) {
+    if (!RecordReader::Is(L, i)) ThrowBadArg(L, i, m, Record<T>::name);
+    if (i < 0) i = lua_gettop(L) + i + 1;
+    const MemberInfo* mm = MemberOf(L, m);
+    Runtime* rt = mm ? mm->rt : Runtime::Of(L);
+    T out{};
+    std::apply([&](const auto&... f) { (Read(L, i, rt, out, f), ...); }, Record<T>::fields);
+    return out;
+  }
+  static void Push(lua_State* L, Runtime* rt, const T& v) {
+    lua_createtable(L, 0, static_cast<int>(std::tuple_size_v<std::remove_const_t<decltype(Record<T>::fields)>>));
+    std::apply([&](const auto&... f) { (Write(L, rt, v, f), ...); }, Record<T>::fields);
+  }
+
+ private:
+  template <auto M>
+  static void Read(lua_State* L, int i, Runtime* rt, T& out, const RecordField<M>& f) {
+    if constexpr (std::is_member_object_pointer_v<decltype(M)>) {
+      using F = std::remove_cvref_t<decltype(out.*M)>;
+      lua_getfield(L, i, f.name);
+      if (!lua_isnil(L, -1)) {
+        MemberInfo field{rt, std::string(Record<T>::name) + "." + f.name, MemberInfo::Kind::Field};
+        out.*M = Conv<F>::Get(L, -1, &field);
+      }
+      lua_pop(L, 1);
+    }
+  }
+  template <auto M>
+  static void Write(lua_State* L, Runtime* rt, const T& v, const RecordField<M>& f) {
+    if constexpr (std::is_member_object_pointer_v<decltype(M)>)
+      PushValue(L, rt, v.*M);
+    else
+      PushValue(L, rt, (v.*M)());
+    lua_setfield(L, -2, f.name);
+  }
+};
+
+template <IsRecord T>
+struct IsValueType<T> : std::true_type {};
 
 // A reference to `v` in the state of `in`, as scripts there see it (an object by its most-derived
 // registered type); none when `in` is inert.

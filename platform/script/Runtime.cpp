@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/engine/Log.h"
+
 namespace script {
 
 namespace {
@@ -41,6 +43,8 @@ uint16_t ctypeAt(lua_State* L, int idx, int offset) {
 }  // namespace
 
 int NextTypeId() { return g_nextTypeId++; }
+
+Runtime* CallingRuntime() { return detail::t_calling ? Runtime::Of(detail::t_calling) : nullptr; }
 
 std::shared_ptr<StateLife> LifeOf(lua_State* L) { return Runtime::Of(L)->life(); }
 
@@ -232,6 +236,47 @@ void Runtime::PushSharedFunction(lua_State* L, lua_CFunction f) {
 MemberInfo* Runtime::NewMember(std::string fullName, MemberInfo::Kind kind) {
   members_.push_back(MemberInfo{this, std::move(fullName), kind});
   return &members_.back();
+}
+
+Ref Runtime::BindFirst(const Ref& fn, const Ref& self) {
+  lua_State* L = L_;
+  int top = lua_gettop(L);
+  if (binder_ == LUA_NOREF) {
+    if (luaL_loadstring(L, "local f, s = ... return function(...) return f(s, ...) end") != 0) {
+      std::string msg = lua_tostring(L, -1);
+      lua_settop(L, top);
+      throw Error(msg);
+    }
+    binder_ = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, binder_);
+  fn.Push(L);
+  self.Push(L);
+  lua_call(L, 2, 1);  // makes a closure; nothing in it can raise but out of memory
+  Ref r = Ref::FromStack(L, -1);
+  lua_settop(L, top);
+  return r;
+}
+
+int Runtime::AddDisposeHook(std::function<void()> hook) {
+  int id = ++nextHook_;
+  disposeHooks_.emplace(id, std::move(hook));
+  return id;
+}
+
+void Runtime::RemoveDisposeHook(int id) { disposeHooks_.erase(id); }
+
+void Runtime::RunDisposeHooks() {
+  while (!disposeHooks_.empty()) {
+    auto it = disposeHooks_.begin();
+    std::function<void()> hook = std::move(it->second);
+    disposeHooks_.erase(it);
+    try {
+      hook();
+    } catch (const std::exception& e) {  // disposal runs from destructors: report and go on
+      engine::Log::Exception(std::string("script state dispose hook failed: ") + e.what());
+    }
+  }
 }
 
 Property* Runtime::NewProperty(const MemberInfo& m, std::string name, const TypeInfo* owner) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -209,6 +211,17 @@ class Runtime {
   MemberInfo* NewMember(std::string fullName, MemberInfo::Kind kind = MemberInfo::Kind::Method);
   Property* NewProperty(const MemberInfo& m, std::string name, const TypeInfo* owner);
 
+  // A script function that calls fn with self as its first argument, then its own arguments.
+  Ref BindFirst(const Ref& fn, const Ref& self);
+
+  // Hooks run when the state is disposed, before its references turn inert, so that host layers can
+  // drop what holds script values while the state still runs (hooks may call scripts). A hook removed
+  // by an earlier hook does not run. Returns an id for RemoveDisposeHook.
+  int AddDisposeHook(std::function<void()> hook);
+  void RemoveDisposeHook(int id);
+  // Called by the state's disposal.
+  void RunDisposeHooks();
+
  private:
   template <class T>
   static void Resolve(T* p, const TypeInfo*& type, void*& ptr);
@@ -223,6 +236,9 @@ class Runtime {
   std::deque<Property> props_;
   int cache_ = LUA_NOREF;  // weak-valued: object key -> user data
   int sharedFns_ = LUA_NOREF;
+  int binder_ = LUA_NOREF;  // (fn, self) -> function(...) return fn(self, ...) end
+  std::map<int, std::function<void()>> disposeHooks_;
+  int nextHook_ = 0;
   // 64-bit integers: LuaJIT boxes them as FFI values; made by Lua helpers over shared slots.
   int pushInt64_ = LUA_NOREF, pushUInt64_ = LUA_NOREF, kindOf_ = LUA_NOREF;
   int64_t* int64Slot_ = nullptr;
@@ -230,6 +246,23 @@ class Runtime {
   int ctypeOffset_ = 0;  // where a value's FFI type id sits before its payload; 0 when unknown
   uint16_t ctypeInt64_ = 0, ctypeUInt64_ = 0;
 };
+
+// The runtime of the script that is calling into the host on this thread, during a binding function
+// (the guard of every registered member sets it), or null outside script calls. Host layers use it to tie
+// what a script call sets up to the life of that script state.
+Runtime* CallingRuntime();
+
+namespace detail {
+// The state of the innermost binding call on this thread.
+inline thread_local lua_State* t_calling = nullptr;
+struct CallScope {
+  lua_State* prev;
+  explicit CallScope(lua_State* L) : prev(t_calling) { t_calling = L; }
+  ~CallScope() { t_calling = prev; }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+};
+}  // namespace detail
 
 // Walks from the static type down to the most-derived registered type of the object.
 template <class T>

@@ -71,6 +71,7 @@ State::~State() { Dispose(); }
 
 void State::Dispose() {
   if (!L_) return;
+  rt_->RunDisposeHooks();
   rt_->MarkDisposed();
   lua_close(L_);
   L_ = nullptr;

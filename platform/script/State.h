@@ -61,7 +61,8 @@ class State {
     Function(f).Call(args...);
   }
 
-  // Closes the interpreter; every reference into it turns inert. Idempotent.
+  // Runs the runtime's dispose hooks, then closes the interpreter; every reference into it turns inert.
+  // Idempotent.
   void Dispose();
 
  private:
