@@ -142,6 +142,7 @@ void Engine::RunFrame(double unscaledDeltaTime) {
   StartPending();
   CallStarted(scene_->scripts_, "Update", &ScriptComponent::Update);
   ResumeRoutines(RoutineWait::Kind::Frames);
+  RunPhases();
   CallStarted(scene_->scripts_, "LateUpdate", &ScriptComponent::LateUpdate);
   gui_labels_.clear();
   CallStarted(scene_->scripts_, "OnGUI", &ScriptComponent::OnGUI);
@@ -183,6 +184,28 @@ void Engine::ResumeRoutines(RoutineWait::Kind pass) {
 }
 
 Routine Engine::StartRoutine(Routine routine) { return RoutineRunner::Start(std::move(routine), nullptr); }
+
+FramePhase& Engine::AddPhase(std::unique_ptr<FramePhase> phase, int rank) {
+  auto at = std::upper_bound(phases_.begin(), phases_.end(), rank, [](int r, const Phase& p) { return r < p.rank; });
+  return *phases_.insert(at, Phase{rank, std::move(phase)})->phase;
+}
+
+// Over a snapshot: a phase added while the phases run starts with the next frame. (Phases go only at
+// quit, never during a frame.)
+void Engine::RunPhases() {
+  std::vector<FramePhase*> snapshot;
+  snapshot.reserve(phases_.size());
+  for (auto& p : phases_) snapshot.push_back(p.phase.get());
+  for (FramePhase* p : snapshot) {
+    try {
+      p->Run();
+    } catch (const std::exception& e) {
+      Log::Exception(std::string("frame phase failed: ") + e.what());
+    } catch (...) {
+      Log::Exception("frame phase failed: unknown exception");
+    }
+  }
+}
 
 void Engine::QueueDestroy(Object* obj) { pending_destroy_.emplace_back(obj); }
 
@@ -241,6 +264,10 @@ void Engine::DoQuit() {
   pending_destroy_.clear();
   contacts_.clear();
   StopRoutines();
+  // Phases go after the objects, moved out first: a phase's destructor may look for the phases.
+  auto phases = std::move(phases_);
+  phases_.clear();
+  phases.clear();
   scene_->scripts_.clear();
   scene_->colliders_.clear();
   Prefs::Save();

@@ -7,8 +7,9 @@
 //      routines waiting for the fixed step),
 //   4. calls Start again for components that became ready, then Update,
 //   5. resumes the routines whose waits are over,
-//   6. calls LateUpdate, then OnGUI,
-//   7. destroys the objects passed to Object::Destroy, then runs a scene load or quit asked for during the
+//   6. runs the frame phases (see FramePhase): the tween scheduler, then the timeline players,
+//   7. calls LateUpdate, then OnGUI,
+//   8. destroys the objects passed to Object::Destroy, then runs a scene load or quit asked for during the
 //      frame.
 // Everything here is main-thread only, except Post.
 #pragma once
@@ -24,6 +25,18 @@
 #include "platform/engine/Routine.h"
 
 namespace engine {
+
+// A pass of every frame after Update and the routines it resumed, before LateUpdate: what animates the
+// scene between the scripts' update and their late update. Phases run by their rank, equal ranks in the
+// order they were added. An exception from a phase is logged; the frame goes on.
+class FramePhase {
+ public:
+  static constexpr int kTweens = 100;
+  static constexpr int kTimelines = 200;
+
+  virtual ~FramePhase() = default;
+  virtual void Run() = 0;
+};
 
 class Engine {
  public:
@@ -58,6 +71,17 @@ class Engine {
   // Starts a routine owned by the engine itself (see Routine.h).
   Routine StartRoutine(Routine routine);
 
+  // Adds a frame phase of the given rank. The engine owns it until it quits (after every object is
+  // destroyed), so a phase may hold handles to scene objects.
+  FramePhase& AddPhase(std::unique_ptr<FramePhase> phase, int rank);
+  // The first phase of type T, or null.
+  template <class T>
+  T* FindPhase() const {
+    for (auto& p : phases_)
+      if (auto* t = dynamic_cast<T*>(p.phase.get())) return t;
+    return nullptr;
+  }
+
   // OnApplicationPause(paused) to every component; pausing also saves the stored preferences, since a
   // paused application may be ended without further notice.
   void Pause(bool paused);
@@ -82,6 +106,7 @@ class Engine {
   void FixedStep();
   void StepPhysics();  // Physics.cpp
   void ResumeRoutines(RoutineWait::Kind pass);
+  void RunPhases();
   void EndFrame();
   void DoQuit();
   void DoLoadScene();
@@ -111,6 +136,12 @@ class Engine {
 
   Color gui_color_{1, 1, 1, 1};
   std::vector<Gui::Label> gui_labels_;  // of the latest GUI pass
+
+  struct Phase {
+    int rank;
+    std::unique_ptr<FramePhase> phase;
+  };
+  std::vector<Phase> phases_;  // by rank, stable
 
   std::vector<Ref<Object>> pending_destroy_;
   std::vector<std::shared_ptr<Routine::State>> routines_;  // started and not yet swept

@@ -220,6 +220,51 @@ TEST_F(EngineTest, GuiPassAfterLateUpdate) {
   EXPECT_TRUE(Gui::labels().empty());
 }
 
+// Writes "<name>" to the journal each frame and "<name> gone" when the engine lets it go.
+struct NotingPhase : FramePhase {
+  std::vector<std::string>* journal;
+  std::string name;
+  bool fail = false;
+  NotingPhase(std::vector<std::string>* j, std::string n, bool f = false) : journal(j), name(std::move(n)), fail(f) {}
+  ~NotingPhase() override { journal->push_back(name + " gone"); }
+  void Run() override {
+    journal->push_back(name);
+    if (fail) throw std::runtime_error(name + " broke");
+  }
+};
+
+engine::Routine NoteEachFrame(std::vector<std::string>* journal) {
+  for (;;) {
+    co_await NextFrame();
+    journal->push_back("routine");
+  }
+}
+
+TEST_F(EngineTest, FramePhasesRunAfterUpdateAndRoutinesBeforeLateUpdate) {
+  std::vector<std::string> journal;
+  Recorder::journal = &journal;
+  Recorder* r = AddRecorder(GameObject::Create("o"), "o");
+  engine->AddPhase(std::make_unique<NotingPhase>(&journal, "timelines"), FramePhase::kTimelines);
+  engine->AddPhase(std::make_unique<NotingPhase>(&journal, "tweens", true), FramePhase::kTweens);
+  engine->AddPhase(std::make_unique<NotingPhase>(&journal, "tweens 2"), FramePhase::kTweens);
+  EXPECT_NE(engine->FindPhase<NotingPhase>(), nullptr);
+  Frame();
+  r->StartRoutine(NoteEachFrame(&journal));
+  LogCapture log;
+  journal.clear();
+  Frame();
+  std::erase_if(journal, [](const std::string& s) { return s == "o.FixedUpdate"; });
+  EXPECT_EQ(journal, (std::vector<std::string>{"o.Update", "routine", "tweens", "tweens 2", "timelines", "o.LateUpdate"}));
+  EXPECT_TRUE(log.Contains("frame phase failed: tweens broke"));
+
+  // At quit the phases go after the objects.
+  journal.clear();
+  engine->Quit();
+  Recorder::journal = nullptr;
+  std::erase_if(journal, [](const std::string& s) { return s == "o.OnApplicationQuit" || s == "o.OnDisable"; });
+  EXPECT_EQ(journal, (std::vector<std::string>{"o.OnDestroy", "tweens gone", "tweens 2 gone", "timelines gone"}));
+}
+
 TEST_F(EngineTest, ApplicationPaths) {
   EXPECT_EQ(Application::persistentDataPath(), dir.str() + "/data");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));  // made at start
