@@ -11,6 +11,8 @@ void RegisterAll(script::State& s) {
   RegisterTransform(s);
   RegisterCollider(s);
   RegisterGesture(s);
+  RegisterTweener(s);
+  RegisterTweens(s);
   RegisterLuaBehaviour(s);
   RegisterLuaComponent(s);
   RegisterLuaMsg(s);

@@ -19,6 +19,9 @@ void RegisterTransform(script::State& s);
 void RegisterCollider(script::State& s);
 // Gesture values that the gesture recogniser hands to scripts.
 void RegisterGesture(script::State& s);
+// The tween layer (platform/tween).
+void RegisterTweener(script::State& s);
+void RegisterTweens(script::State& s);
 
 // Binary buffer codec (codec/).
 void RegisterByteBuf(script::State& s);

@@ -15,6 +15,9 @@ endforeach()
 # DES and Base64 for the text codec; zip reading and writing.
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# Vector maths: splines of the tween layer.
+find_package(glm REQUIRED)
+
 # HTTP for downloads and remote catalog content.
 if(NOT TARGET PkgConfig::CURL)
   pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)

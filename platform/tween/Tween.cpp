@@ -1,0 +1,402 @@
+#include "platform/tween/Tween.h"
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/spline.hpp>
+#include <glm/vec3.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/script/Runtime.h"
+
+namespace tween {
+
+using engine::Color;
+using engine::Vector3;
+
+float Evaluate(Ease ease, float f) {
+  switch (ease) {
+    case Ease::Linear: return f;
+    case Ease::InQuad: return f * f;
+    case Ease::OutQuad: return f * (2 - f);
+    case Ease::InOutQuad: return f < 0.5f ? 2 * f * f : 1 - 2 * (1 - f) * (1 - f);
+  }
+  return f;
+}
+
+// The engine's tween phase: every tween of the running engine, stepped in the order they were made.
+class Scheduler final : public engine::FramePhase {
+ public:
+  // Of the running engine, made on first use; throws std::logic_error without one.
+  static Scheduler& Current() {
+    engine::Engine* e = engine::Engine::Current();
+    if (!e || !e->isRunning()) throw std::logic_error("tweens need a running engine");
+    if (auto* s = e->FindPhase<Scheduler>()) return *s;
+    return static_cast<Scheduler&>(e->AddPhase(std::make_unique<Scheduler>(), kTweens));
+  }
+  static Scheduler* Find() {
+    engine::Engine* e = engine::Engine::Current();
+    return e ? e->FindPhase<Scheduler>() : nullptr;
+  }
+
+  ~Scheduler() override {
+    for (auto& [rt, id] : hooks_) rt->RemoveDisposeHook(id);
+    for (auto& t : tweens_) t->Stop();
+  }
+
+  void Run() override {
+    double dt = engine::Time::deltaTime(), udt = engine::Time::unscaledDeltaTime();
+    int64_t frame = engine::Time::frameCount();
+    bool ended = false;
+    // Tweens made during the pass are appended and wait for their first frame.
+    for (size_t i = 0, n = tweens_.size(); i < n; ++i) {
+      Tweener* t = tweens_[i].get();
+      if (t->active_ && t->created_frame_ != frame) t->Step(t->unscaled_ ? udt : dt);
+      ended |= !t->active_;
+    }
+    if (ended) std::erase_if(tweens_, [](const TweenerPtr& t) { return !t->active_; });
+  }
+
+  TweenerPtr Add(TweenerPtr t, double duration) {
+    t->duration_ = duration > 0 ? duration : 0;
+    t->created_frame_ = engine::Time::frameCount();
+    Adopt(*t);
+    tweens_.push_back(t);
+    return t;
+  }
+
+  // Ties the tween to the script state calling into the host, if any.
+  void Adopt(Tweener& t) {
+    script::Runtime* rt = script::CallingRuntime();
+    if (!rt || t.owner_ == rt) return;
+    t.owner_ = rt;
+    if (!hooks_.contains(rt)) hooks_.emplace(rt, rt->AddDisposeHook([this, rt] { Disposed(rt); }));
+  }
+
+  // Calls f on each tween alive when the walk began (f may make or kill tweens).
+  template <class F>
+  void ForEachActive(F&& f) {
+    for (size_t i = 0, n = tweens_.size(); i < n; ++i) {
+      TweenerPtr t = tweens_[i];
+      if (t->active_) f(*t);
+    }
+  }
+
+ private:
+  void Disposed(script::Runtime* rt) {
+    hooks_.erase(rt);
+    for (auto& t : tweens_) {
+      if (t->owner_ != rt) continue;
+      t->owner_ = nullptr;
+      t->Stop();
+    }
+  }
+
+  std::vector<TweenerPtr> tweens_;
+  std::unordered_map<script::Runtime*, int> hooks_;  // dispose hook of each state owning tweens
+};
+
+// ---- Tweener
+
+Tweener::Tweener() = default;
+Tweener::~Tweener() = default;
+
+Tweener& Tweener::SetDelay(double seconds) {
+  delay_ = seconds > 0 ? seconds : 0;
+  return *this;
+}
+
+Tweener& Tweener::SetEase(Ease ease) {
+  ease_ = ease;
+  return *this;
+}
+
+Tweener& Tweener::SetLoops(int loops, LoopType type) {
+  loops_ = loops > 1 ? loops : 1;
+  loop_type_ = type;
+  return *this;
+}
+
+Tweener& Tweener::SetId(std::string id) {
+  id_ = std::move(id);
+  return *this;
+}
+
+Tweener& Tweener::SetTarget(engine::Object* target) {
+  target_ = target;
+  target_life_ = target ? target->LifeToken() : nullptr;
+  return *this;
+}
+
+Tweener& Tweener::SetUnscaled(bool unscaled) {
+  unscaled_ = unscaled;
+  return *this;
+}
+
+Tweener& Tweener::OnComplete(std::function<void()> fn) {
+  if (!active_) return *this;
+  on_complete_ = std::move(fn);
+  if (Scheduler* s = Scheduler::Find()) s->Adopt(*this);
+  return *this;
+}
+
+engine::Object* Tweener::target() const { return target_life_ && target_life_->alive ? target_ : nullptr; }
+
+void Tweener::Kill(bool complete) {
+  if (!active_) return;
+  if (complete)
+    Finish();
+  else
+    Stop();
+}
+
+void Tweener::Complete() {
+  if (active_) Finish();
+}
+
+template <class F>
+bool Tweener::Guard(F&& f) {
+  std::string failure;
+  ++busy_;
+  try {
+    f();
+  } catch (const std::exception& e) {
+    failure = e.what();
+    if (failure.empty()) failure = "exception";
+  } catch (...) {
+    failure = "unknown exception";
+  }
+  --busy_;
+  if (!failure.empty()) {
+    engine::Log::Exception("tween callback failed: " + failure);
+    Stop();
+    return false;
+  }
+  if (busy_ == 0 && release_pending_) ReleaseAll();
+  return active_;
+}
+
+void Tweener::Step(double dt) {
+  if (target_life_ && !target_life_->alive) {
+    Stop();
+    return;
+  }
+  elapsed_ += dt;
+  double p = elapsed_ - delay_;
+  if (p < 0) return;
+  if (!begun_) {
+    begun_ = true;
+    if (!Guard([this] { Begin(); })) return;
+  }
+  if (p >= duration_ * loops_) {
+    Finish();
+    return;
+  }
+  double cycle = std::min(std::floor(p / duration_), static_cast<double>(loops_ - 1));
+  float f = static_cast<float>((p - cycle * duration_) / duration_);
+  if (loop_type_ == LoopType::Yoyo && static_cast<int64_t>(cycle) % 2 == 1) f = 1 - f;
+  float e = Evaluate(ease_, f);
+  Guard([this, e] { Apply(e); });
+}
+
+void Tweener::Finish() {
+  if (target_life_ && !target_life_->alive) {
+    Stop();
+    return;
+  }
+  if (!begun_) {
+    begun_ = true;
+    if (!Guard([this] { Begin(); })) return;
+  }
+  float end = loop_type_ == LoopType::Yoyo && loops_ % 2 == 0 ? 0.0f : 1.0f;
+  if (!Guard([this, end] { Apply(end); })) return;
+  active_ = false;
+  std::function<void()> done = std::move(on_complete_);
+  on_complete_ = nullptr;
+  if (done) Guard(done);
+  ReleaseAll();
+}
+
+void Tweener::Stop() {
+  active_ = false;
+  ReleaseAll();
+}
+
+void Tweener::ReleaseAll() {
+  if (busy_ > 0) {
+    release_pending_ = true;
+    return;
+  }
+  release_pending_ = false;
+  on_complete_ = nullptr;
+  Release();
+}
+
+// ---- kinds
+
+namespace {
+
+float Lerp(float a, float b, float e) { return a * (1 - e) + b * e; }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float e) {
+  return {Lerp(a.x, b.x, e), Lerp(a.y, b.y, e), Lerp(a.z, b.z, e)};
+}
+Color Lerp(const Color& a, const Color& b, float e) {
+  return {Lerp(a.r, b.r, e), Lerp(a.g, b.g, e), Lerp(a.b, b.b, e), Lerp(a.a, b.a, e)};
+}
+
+// A value from a start (read by the getter when there is one) to an end.
+template <class T>
+class ValueTween final : public Tweener {
+ public:
+  ValueTween(std::function<T()> get, std::function<void(T)> set, T from, T to)
+      : get_(std::move(get)), set_(std::move(set)), from_(from), to_(to) {}
+
+ private:
+  void Begin() override {
+    if (get_) from_ = get_();
+  }
+  void Apply(float e) override {
+    if (set_) set_(Lerp(from_, to_, e));
+  }
+  void Release() override {
+    get_ = nullptr;
+    set_ = nullptr;
+  }
+
+  std::function<T()> get_;
+  std::function<void(T)> set_;
+  T from_, to_;
+};
+
+class PathTween final : public Tweener {
+ public:
+  PathTween(std::function<void(Vector3)> set, const std::vector<Vector3>& points) : set_(std::move(set)) {
+    for (const Vector3& p : points) points_.emplace_back(p.x, p.y, p.z);
+    at_.push_back(0);
+    for (size_t i = 1; i < points_.size(); ++i)
+      at_.push_back(at_.back() + static_cast<double>(glm::distance(points_[i - 1], points_[i])));
+  }
+
+ private:
+  void Apply(float e) override {
+    if (set_) set_(PointAt(e));
+  }
+  void Release() override { set_ = nullptr; }
+
+  Vector3 PointAt(float e) const {
+    const glm::vec3* p = &points_[0];
+    size_t n = points_.size();
+    double total = at_.back();
+    glm::vec3 v;
+    if (e <= 0 || total <= 0) {
+      v = e >= 1 ? p[n - 1] : p[0];
+    } else if (e >= 1) {
+      v = p[n - 1];
+    } else {
+      double d = e * total;
+      size_t i = static_cast<size_t>(std::upper_bound(at_.begin(), at_.end(), d) - at_.begin()) - 1;
+      i = std::min(i, n - 2);
+      double len = at_[i + 1] - at_[i];
+      float s = len > 0 ? static_cast<float>((d - at_[i]) / len) : 0.0f;
+      v = glm::catmullRom(p[i == 0 ? 0 : i - 1], p[i], p[i + 1], p[std::min(i + 2, n - 1)], s);
+    }
+    return {v.x, v.y, v.z};
+  }
+
+  std::function<void(Vector3)> set_;
+  std::vector<glm::vec3> points_;
+  std::vector<double> at_;  // path length up to each point
+};
+
+}  // namespace
+
+// ---- Tweens
+
+template <class T>
+TweenerPtr Tweens::To(std::type_identity_t<std::function<T()>> getter,
+                      std::type_identity_t<std::function<void(T)>> setter, T end, double duration) {
+  if (!getter || !setter) throw std::invalid_argument("a property tween needs a getter and a setter");
+  Scheduler& s = Scheduler::Current();
+  return s.Add(std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), T{}, end), duration);
+}
+
+template TweenerPtr Tweens::To<float>(std::function<float()>, std::function<void(float)>, float, double);
+template TweenerPtr Tweens::To<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, Vector3, double);
+template TweenerPtr Tweens::To<Color>(std::function<Color()>, std::function<void(Color)>, Color, double);
+
+TweenerPtr Tweens::To(float from, float to, double duration, std::function<void(float)> onStep) {
+  Scheduler& s = Scheduler::Current();
+  return s.Add(std::make_shared<ValueTween<float>>(nullptr, std::move(onStep), from, to), duration);
+}
+
+TweenerPtr Tweens::LocalMove(engine::Transform* transform, Vector3 end, double duration) {
+  if (!transform || !transform->IsAlive()) throw std::invalid_argument("a local move needs a transform");
+  Scheduler& s = Scheduler::Current();
+  engine::Ref<engine::Transform> ref(transform);
+  auto t = std::make_shared<ValueTween<Vector3>>(
+      [ref] { return ref ? ref->localPosition() : Vector3{}; },
+      [ref](Vector3 v) {
+        if (engine::Transform* tr = ref.Get()) tr->SetLocalPosition(v);
+      },
+      Vector3{}, end);
+  t->SetTarget(transform);
+  return s.Add(std::move(t), duration);
+}
+
+TweenerPtr Tweens::Path(std::function<void(Vector3)> setter, std::vector<Vector3> points, double duration) {
+  if (!setter) throw std::invalid_argument("a path tween needs a setter");
+  if (points.size() < 2) throw std::invalid_argument("a path needs at least two points");
+  Scheduler& s = Scheduler::Current();
+  return s.Add(std::make_shared<PathTween>(std::move(setter), points), duration);
+}
+
+int Tweens::Kill(const std::string& id, bool complete) {
+  Scheduler* s = Scheduler::Find();
+  int n = 0;
+  if (s && !id.empty()) s->ForEachActive([&](Tweener& t) {
+      if (t.id() != id) return;
+      ++n;
+      t.Kill(complete);
+    });
+  return n;
+}
+
+int Tweens::Kill(const engine::Object* target, bool complete) {
+  Scheduler* s = Scheduler::Find();
+  int n = 0;
+  if (s && target) s->ForEachActive([&](Tweener& t) {
+      if (t.target() != target) return;
+      ++n;
+      t.Kill(complete);
+    });
+  return n;
+}
+
+bool Tweens::IsTweening(const std::string& id) {
+  Scheduler* s = Scheduler::Find();
+  bool found = false;
+  if (s && !id.empty()) s->ForEachActive([&](Tweener& t) { found |= t.id() == id; });
+  return found;
+}
+
+bool Tweens::IsTweening(const engine::Object* target) {
+  Scheduler* s = Scheduler::Find();
+  bool found = false;
+  if (s && target) s->ForEachActive([&](Tweener& t) { found |= t.target() == target; });
+  return found;
+}
+
+int Tweens::ActiveCount() {
+  Scheduler* s = Scheduler::Find();
+  int n = 0;
+  if (s) s->ForEachActive([&](Tweener&) { ++n; });
+  return n;
+}
+
+}  // namespace tween
