@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -20,7 +21,8 @@ namespace tween {
 using engine::Color;
 using engine::Vector3;
 
-float Evaluate(Ease ease, float f) {
+namespace {
+inline float Eased(Ease ease, float f) {
   switch (ease) {
     case Ease::Linear: return f;
     case Ease::InQuad: return f * f;
@@ -29,6 +31,7 @@ float Evaluate(Ease ease, float f) {
   }
   return f;
 }
+}  // namespace
 
 // The engine's tween phase: every tween of the running engine, stepped in the order they were made.
 class Scheduler final : public engine::FramePhase {
@@ -47,24 +50,37 @@ class Scheduler final : public engine::FramePhase {
 
   ~Scheduler() override {
     for (auto& [rt, id] : hooks_) rt->RemoveDisposeHook(id);
-    for (auto& t : tweens_) t->Stop();
+    for (auto& t : tweens_) {
+      t->Stop();
+      t->ReleaseAll();
+    }
   }
 
   void Run() override {
     double dt = engine::Time::deltaTime(), udt = engine::Time::unscaledDeltaTime();
     int64_t frame = engine::Time::frameCount();
     bool ended = false;
+    in_pass_ = true;
     // Tweens made during the pass are appended and wait for their first frame.
     for (size_t i = 0, n = tweens_.size(); i < n; ++i) {
       Tweener* t = tweens_[i].get();
-      if (t->active_ && t->created_frame_ != frame) t->Step(t->unscaled_ ? udt : dt);
+      if (t->active_ && t->fresh_) t->fresh_ = t->created_frame_ == frame;
+      if (t->active_ && !t->fresh_) t->Step(t->unscaled_ ? udt : dt);
       ended |= !t->active_;
     }
-    if (ended) std::erase_if(tweens_, [](const TweenerPtr& t) { return !t->active_; });
+    in_pass_ = false;
+    // Ended tweens let their callbacks go here, where none of them runs: a script may still hold the
+    // tween, and a callback that refers back to it would otherwise keep both alive.
+    if (ended) std::erase_if(tweens_, [](const TweenerPtr& t) {
+      if (t->active_) return false;
+      t->ReleaseAll();
+      return true;
+    });
   }
 
   TweenerPtr Add(TweenerPtr t, double duration) {
     t->duration_ = duration > 0 ? duration : 0;
+    t->Timing();
     t->created_frame_ = engine::Time::frameCount();
     Adopt(*t);
     tweens_.push_back(t);
@@ -95,10 +111,12 @@ class Scheduler final : public engine::FramePhase {
       if (t->owner_ != rt) continue;
       t->owner_ = nullptr;
       t->Stop();
+      if (!in_pass_) t->ReleaseAll();  // else at the pass's end
     }
   }
 
   std::vector<TweenerPtr> tweens_;
+  bool in_pass_ = false;
   std::unordered_map<script::Runtime*, int> hooks_;  // dispose hook of each state owning tweens
 };
 
@@ -108,7 +126,9 @@ Tweener::Tweener() = default;
 Tweener::~Tweener() = default;
 
 Tweener& Tweener::SetDelay(double seconds) {
-  delay_ = seconds > 0 ? seconds : 0;
+  seconds = seconds > 0 ? seconds : 0;
+  position_ += delay_ - seconds;
+  delay_ = seconds;
   return *this;
 }
 
@@ -120,17 +140,37 @@ Tweener& Tweener::SetEase(Ease ease) {
 Tweener& Tweener::SetLoops(int loops, LoopType type) {
   loops_ = loops > 1 ? loops : 1;
   loop_type_ = type;
+  Timing();
   return *this;
 }
 
+void Tweener::Timing() {
+  end_ = duration_ * loops_;
+  per_second_ = duration_ > 0 ? 1 / duration_ : 0;
+  single_ = loops_ == 1;
+}
+
+Tweener::Extra& Tweener::extra() {
+  if (!extra_) extra_ = std::make_unique<Extra>();
+  return *extra_;
+}
+
+const std::string& Tweener::id() const {
+  static const std::string none;
+  return extra_ ? extra_->id : none;
+}
+
 Tweener& Tweener::SetId(std::string id) {
-  id_ = std::move(id);
+  if (extra_ || !id.empty()) extra().id = std::move(id);
   return *this;
 }
 
 Tweener& Tweener::SetTarget(engine::Object* target) {
-  target_ = target;
-  target_life_ = target ? target->LifeToken() : nullptr;
+  if (extra_ || target) {
+    extra().target = target;
+    extra_->target_life = target ? target->LifeToken() : nullptr;
+  }
+  target_life_ = target ? extra_->target_life.get() : nullptr;
   return *this;
 }
 
@@ -141,12 +181,12 @@ Tweener& Tweener::SetUnscaled(bool unscaled) {
 
 Tweener& Tweener::OnComplete(std::function<void()> fn) {
   if (!active_) return *this;
-  on_complete_ = std::move(fn);
+  if (extra_ || fn) extra().on_complete = std::move(fn);
   if (Scheduler* s = Scheduler::Find()) s->Adopt(*this);
   return *this;
 }
 
-engine::Object* Tweener::target() const { return target_life_ && target_life_->alive ? target_ : nullptr; }
+engine::Object* Tweener::target() const { return target_life_ && target_life_->alive ? extra_->target : nullptr; }
 
 void Tweener::Kill(bool complete) {
   if (!active_) return;
@@ -161,47 +201,57 @@ void Tweener::Complete() {
 }
 
 template <class F>
-bool Tweener::Guard(F&& f) {
-  std::string failure;
-  ++busy_;
+inline bool Tweener::Guard(F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    failure = e.what();
-    if (failure.empty()) failure = "exception";
+    Fail(*e.what() ? e.what() : "exception");
+    return false;
   } catch (...) {
-    failure = "unknown exception";
-  }
-  --busy_;
-  if (!failure.empty()) {
-    engine::Log::Exception("tween callback failed: " + failure);
-    Stop();
+    Fail("unknown exception");
     return false;
   }
-  if (busy_ == 0 && release_pending_) ReleaseAll();
   return active_;
 }
 
-void Tweener::Step(double dt) {
+void Tweener::Fail(const char* message) {
+  engine::Log::Exception(std::string("tween callback failed: ") + message);
+  Stop();
+}
+
+// The common step (running, one cycle, target alive) stays small enough to inline into the pass.
+inline void Tweener::Step(double dt) {
+  double p = position_ += dt;
+  if (begun_ && p < end_ && single_ && (!target_life_ || target_life_->alive)) [[likely]] {
+    float e = Eased(ease_, static_cast<float>(p * per_second_));
+    if (float_set_)
+      Guard([this, e] { float_set_(float_from_ * (1 - e) + float_to_ * e); });
+    else
+      Guard([this, e] { Apply(e); });
+    return;
+  }
+  StepAt(p);
+}
+
+void Tweener::StepAt(double p) {
   if (target_life_ && !target_life_->alive) {
     Stop();
     return;
   }
-  elapsed_ += dt;
-  double p = elapsed_ - delay_;
   if (p < 0) return;
   if (!begun_) {
     begun_ = true;
     if (!Guard([this] { Begin(); })) return;
   }
-  if (p >= duration_ * loops_) {
+  if (p >= end_) {
     Finish();
     return;
   }
-  double cycle = std::min(std::floor(p / duration_), static_cast<double>(loops_ - 1));
-  float f = static_cast<float>((p - cycle * duration_) / duration_);
-  if (loop_type_ == LoopType::Yoyo && static_cast<int64_t>(cycle) % 2 == 1) f = 1 - f;
-  float e = Evaluate(ease_, f);
+  double cycles = p * per_second_;
+  double k = std::min(std::floor(cycles), static_cast<double>(loops_ - 1));
+  float f = static_cast<float>(cycles - k);
+  if (loop_type_ == LoopType::Yoyo && static_cast<int64_t>(k) % 2 == 1) f = 1 - f;
+  float e = Eased(ease_, f);
   Guard([this, e] { Apply(e); });
 }
 
@@ -217,24 +267,15 @@ void Tweener::Finish() {
   float end = loop_type_ == LoopType::Yoyo && loops_ % 2 == 0 ? 0.0f : 1.0f;
   if (!Guard([this, end] { Apply(end); })) return;
   active_ = false;
-  std::function<void()> done = std::move(on_complete_);
-  on_complete_ = nullptr;
+  std::function<void()> done;
+  if (extra_) done = std::exchange(extra_->on_complete, nullptr);
   if (done) Guard(done);
-  ReleaseAll();
 }
 
-void Tweener::Stop() {
-  active_ = false;
-  ReleaseAll();
-}
+void Tweener::Stop() { active_ = false; }
 
 void Tweener::ReleaseAll() {
-  if (busy_ > 0) {
-    release_pending_ = true;
-    return;
-  }
-  release_pending_ = false;
-  on_complete_ = nullptr;
+  if (extra_) extra_->on_complete = nullptr;
   Release();
 }
 
@@ -272,6 +313,30 @@ class ValueTween final : public Tweener {
   std::function<T()> get_;
   std::function<void(T)> set_;
   T from_, to_;
+};
+
+template <>
+class ValueTween<float> final : public Tweener {
+ public:
+  ValueTween(std::function<float()> get, std::function<void(float)> set, float from, float to) : get_(std::move(get)) {
+    float_set_ = std::move(set);
+    float_from_ = from;
+    float_to_ = to;
+  }
+
+ private:
+  void Begin() override {
+    if (get_) float_from_ = get_();
+  }
+  void Apply(float e) override {
+    if (float_set_) float_set_(Lerp(float_from_, float_to_, e));
+  }
+  void Release() override {
+    get_ = nullptr;
+    float_set_ = nullptr;
+  }
+
+  std::function<float()> get_;
 };
 
 class PathTween final : public Tweener {

@@ -18,14 +18,15 @@
 // an even yoyo count), then calls OnComplete, and is no longer active.
 //
 // Stopping. Complete() writes the end value and calls OnComplete; Kill() leaves the value where it is and
-// calls nothing; Kill(true) completes. Both make the tween inactive; an inactive tween does nothing more
-// and has dropped its callbacks. A tween whose target (an engine object) was destroyed is dropped at its
+// calls nothing; Kill(true) completes. Both make the tween inactive: it does nothing more, and it drops
+// its callbacks at the end of the next tween pass. A tween whose target (an engine object) was destroyed is dropped at its
 // next step without a call. A callback that raises (a C++ exception or a script error) is logged as
 // "tween callback failed: <message>" and its tween killed. A tween made, or given OnComplete, while a
 // script calls into the host belongs to that script state: the state's disposal kills it first, so no
 // tween calls into a closed state. When the engine quits, every tween is killed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,14 +45,11 @@ class Runtime;
 
 namespace tween {
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad };
+enum class Ease : uint8_t { Linear, InQuad, OutQuad, InOutQuad };
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
 // Restart runs every cycle from the start to the end; Yoyo runs the odd cycles back.
-enum class LoopType { Restart, Yoyo };
-
-// The eased fraction of f in [0, 1].
-float Evaluate(Ease ease, float f);
+enum class LoopType : uint8_t { Restart, Yoyo };
 
 class Scheduler;
 
@@ -79,7 +77,7 @@ class Tweener : public std::enable_shared_from_this<Tweener> {
   void Complete();
   bool IsActive() const { return active_; }
 
-  const std::string& id() const { return id_; }
+  const std::string& id() const;
   // The target while it lives, else null.
   engine::Object* target() const;
 
@@ -92,34 +90,53 @@ class Tweener : public std::enable_shared_from_this<Tweener> {
   // Drops the value callbacks.
   virtual void Release() {}
 
+  // Float tweens, the common kind, keep their setter and ends here: the step writes them directly.
+  std::function<void(float)> float_set_;
+  float float_from_ = 0, float_to_ = 0;
+
  private:
   friend class Scheduler;
 
   void Step(double dt);
+  void StepAt(double position);
   void Finish();
+  void Timing();
   // Runs a callback of this tween; false when it raised (then the tween is killed) or killed the tween.
   template <class F>
   bool Guard(F&& f);
+  void Fail(const char* message);
   void Stop();
+  // Drops the callbacks; only where none of them runs.
   void ReleaseAll();
 
-  double elapsed_ = 0;
+  // What every step reads comes first (after the float setter above).
+  double position_ = 0;    // seconds past the delay (negative during it)
+  double end_ = 0;         // duration * loops
+  double per_second_ = 0;  // 1 / duration
+  const engine::Life* target_life_ = nullptr;  // kept by extra_
+  Ease ease_ = kDefaultEase;
+  bool active_ = true;
+  bool begun_ = false;
+  bool fresh_ = true;      // not stepped yet: made in frame created_frame_
+  bool single_ = true;     // one cycle
+  bool unscaled_ = false;
+
+  int64_t created_frame_ = 0;
   double delay_ = 0;
   double duration_ = 0;
   int loops_ = 1;
   LoopType loop_type_ = LoopType::Restart;
-  Ease ease_ = kDefaultEase;
-  bool unscaled_ = false;
-  bool active_ = true;
-  bool begun_ = false;
-  int busy_ = 0;  // callbacks of this tween on the stack: releasing waits for them
-  bool release_pending_ = false;
-  int64_t created_frame_ = 0;
-  std::string id_;
-  engine::Object* target_ = nullptr;
-  std::shared_ptr<engine::Life> target_life_;
-  std::function<void()> on_complete_;
   script::Runtime* owner_ = nullptr;  // the script state it belongs to, if any
+
+  // What only some tweens have, apart so that the part every step reads stays small.
+  struct Extra {
+    std::string id;
+    engine::Object* target = nullptr;
+    std::shared_ptr<engine::Life> target_life;
+    std::function<void()> on_complete;
+  };
+  Extra& extra();
+  std::unique_ptr<Extra> extra_;  // made on first use
 };
 
 using TweenerPtr = std::shared_ptr<Tweener>;
