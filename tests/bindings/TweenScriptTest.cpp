@@ -124,6 +124,20 @@ TEST_F(TweenScriptTest, AScriptErrorInACallbackIsLoggedAndItsTweenGone) {
   EXPECT_EQ(log.Count("tween callback failed: test:3: bad end"), 1u);
 }
 
+TEST_F(TweenScriptTest, AKilledTweenAndItsOwnCallbackAreCollected) {
+  // The completion refers back to its tween: the tween must let it go once it ended.
+  ASSERT_EQ(Run(R"(
+    local t = TestTween.To(nil, 0, 1, 1)
+    t:OnComplete(function() return t end)
+    cyc = t
+  )"), "");
+  std::weak_ptr<tween::Tweener> weak = Handle("cyc");
+  ASSERT_EQ(Run("cyc:Kill(); cyc = nil"), "");
+  Frames(1);
+  ASSERT_EQ(Run("collectgarbage(); collectgarbage()"), "");
+  EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(TweenScriptTest, TweensDieBeforeTheirStateCloses) {
   // A C++ tween given a script completion belongs to the state too; one the state never touched does not.
   float hostValue = 0;

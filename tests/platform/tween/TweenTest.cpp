@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -300,6 +301,20 @@ TEST_F(TweenTest, CallbacksMayStopTheirOwnTween) {
   EXPECT_FALSE(b->IsActive());
   Frame(0.25);
   EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(TweenTest, EndedTweensLetTheirCallbacksGo) {
+  // Held by its handle, an ended tween still drops what its callbacks hold, at the end of the pass.
+  auto token = std::make_shared<int>(0);
+  TweenerPtr killed = Tweens::To(0, 1, 1, [token](float) {});
+  killed->OnComplete([token] {});
+  TweenerPtr ended = Tweens::To<float>([token] { return 0.0f; }, [token](float) {}, 1, 0.25);
+  EXPECT_EQ(token.use_count(), 5);
+  killed->Kill();
+  EXPECT_EQ(token.use_count(), 5);  // not inside the pass: it waits for the next
+  Frame(0.25);
+  EXPECT_EQ(token.use_count(), 1);
+  EXPECT_FALSE(ended->IsActive());
 }
 
 TEST_F(TweenTest, TheEngineEndsItsTweens) {
