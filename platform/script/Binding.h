@@ -621,31 +621,24 @@ class EnumBuilder {
   EnumInfo* info_;
   int values_ = LUA_NOREF;  // registry ref: name -> value; none for a hidden enumeration
 };
+
+template <class E, bool Hidden>
+class EnumRegistration : private EnumBuilder {
+ public:
+  static_assert(std::is_enum_v<E>);
+  EnumRegistration(State& s, std::string_view module, std::string_view name)
+      : EnumBuilder(s, &EnumOf<E>(), module, name, Hidden) {}
+  EnumRegistration& Value(const char* name, E v) {
+    AddValue(name, static_cast<int32_t>(v));
+    return *this;
+  }
+};
 }  // namespace detail
 
 template <class E>
-class Enum : private detail::EnumBuilder {
- public:
-  static_assert(std::is_enum_v<E>);
-  Enum(State& s, std::string_view module, std::string_view name)
-      : EnumBuilder(s, &EnumOf<E>(), module, name, false) {}
-  Enum& Value(const char* name, E v) {
-    AddValue(name, static_cast<int32_t>(v));
-    return *this;
-  }
-};
-
+using Enum = detail::EnumRegistration<E, false>;
 // A hidden enumeration (see above): values cross and print their names; no table, no IntToEnum.
 template <class E>
-class HiddenEnum : private detail::EnumBuilder {
- public:
-  static_assert(std::is_enum_v<E>);
-  HiddenEnum(State& s, std::string_view module, std::string_view name)
-      : EnumBuilder(s, &EnumOf<E>(), module, name, true) {}
-  HiddenEnum& Value(const char* name, E v) {
-    AddValue(name, static_cast<int32_t>(v));
-    return *this;
-  }
-};
+using HiddenEnum = detail::EnumRegistration<E, true>;
 
 }  // namespace script

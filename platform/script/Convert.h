@@ -14,10 +14,10 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <tuple>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -50,7 +51,8 @@ class Scheduler final : public engine::FramePhase {
 
   ~Scheduler() override {
     for (auto& [rt, id] : hooks_) rt->RemoveDisposeHook(id);
-    for (auto& t : tweens_) {
+    std::vector<TweenerPtr> all = std::move(tweens_);
+    for (auto& t : all) {
       t->Stop();
       t->ReleaseAll();
     }
@@ -69,13 +71,14 @@ class Scheduler final : public engine::FramePhase {
       ended |= !t->active_;
     }
     in_pass_ = false;
+    if (!ended) return;
     // Ended tweens let their callbacks go here, where none of them runs: a script may still hold the
-    // tween, and a callback that refers back to it would otherwise keep both alive.
-    if (ended) std::erase_if(tweens_, [](const TweenerPtr& t) {
-      if (t->active_) return false;
-      t->ReleaseAll();
-      return true;
-    });
+    // tween, and a callback that refers back to it would otherwise keep both alive. (Out of the list
+    // first: what a callback held may make tweens as it goes.)
+    auto gone = std::stable_partition(tweens_.begin(), tweens_.end(), [](const TweenerPtr& t) { return t->active_; });
+    std::vector<TweenerPtr> ended_tweens(std::make_move_iterator(gone), std::make_move_iterator(tweens_.end()));
+    tweens_.erase(gone, tweens_.end());
+    for (auto& t : ended_tweens) t->ReleaseAll();
   }
 
   TweenerPtr Add(TweenerPtr t, double duration) {
@@ -107,7 +110,8 @@ class Scheduler final : public engine::FramePhase {
  private:
   void Disposed(script::Runtime* rt) {
     hooks_.erase(rt);
-    for (auto& t : tweens_) {
+    for (size_t i = 0, n = tweens_.size(); i < n; ++i) {
+      TweenerPtr t = tweens_[i];
       if (t->owner_ != rt) continue;
       t->owner_ = nullptr;
       t->Stop();
@@ -315,6 +319,8 @@ class ValueTween final : public Tweener {
   T from_, to_;
 };
 
+// Floats, the common kind, keep their setter and ends in the base: the common step writes them there
+// without a virtual call.
 template <>
 class ValueTween<float> final : public Tweener {
  public:
