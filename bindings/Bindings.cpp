@@ -3,13 +3,7 @@
 namespace bindings {
 
 void RegisterAll(script::State& s) {
-  RegisterObject(s);
-  RegisterGameObject(s);
-  RegisterComponent(s);
-  RegisterBehaviour(s);
-  RegisterScriptComponent(s);
-  RegisterTransform(s);
-  RegisterCollider(s);
+  RegisterEngineTypes(s);
   RegisterGesture(s);
   RegisterTweener(s);
   RegisterTweens(s);
@@ -37,7 +31,6 @@ void RegisterAll(script::State& s) {
   RegisterStringListTask(s);
   RegisterAsset(s);
   RegisterTextAsset(s);
-  RegisterTexture2D(s);
   RegisterAudioClip(s);
   RegisterPrefab(s);
   RegisterZVAssetCatalog(s);

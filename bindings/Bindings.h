@@ -9,14 +9,9 @@ namespace bindings {
 
 void RegisterAll(script::State& s);
 
-// Engine types scripts reach (the bases of the library's own types).
-void RegisterObject(script::State& s);
-void RegisterGameObject(script::State& s);
-void RegisterComponent(script::State& s);
-void RegisterBehaviour(script::State& s);
-void RegisterScriptComponent(script::State& s);
-void RegisterTransform(script::State& s);
-void RegisterCollider(script::State& s);
+// Engine types scripts reach (the bases of the library's own types, and what presentation code uses),
+// by the names of the table in engine/EngineTypes.cpp.
+void RegisterEngineTypes(script::State& s);
 // Gesture values that the gesture recogniser hands to scripts.
 void RegisterGesture(script::State& s);
 // The tween layer (platform/tween).
@@ -59,7 +54,6 @@ void RegisterAsyncOperationHandle(script::State& s);
 void RegisterStringListTask(script::State& s);
 void RegisterAsset(script::State& s);
 void RegisterTextAsset(script::State& s);
-void RegisterTexture2D(script::State& s);
 void RegisterAudioClip(script::State& s);
 void RegisterPrefab(script::State& s);
 

@@ -15,7 +15,7 @@ endforeach()
 # DES and Base64 for the text codec; zip reading and writing.
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
-# Vector maths: splines of the tween layer.
+# Vectors, rotations, matrices, noise and splines under the engine's maths types and the tween layer.
 find_package(glm REQUIRED)
 
 # HTTP for downloads and remote catalog content.

@@ -137,8 +137,8 @@ void ZVAssetCatalog::ThrowIfNotReady() {
 
 std::string ZVAssetCatalog::ResultText(const engine::Object* obj) {
   if (!obj) return "";
-  if (auto* a = dynamic_cast<const catalog::Asset*>(obj)) return a->GetName() + " (" + a->assetType() + ")";
-  return obj->GetName();
+  std::string type = Catalog::AssetType(obj);
+  return type.empty() ? obj->GetName() : obj->GetName() + " (" + type + ")";
 }
 
 engine::Object* ZVAssetCatalog::LoadAssetSync(const catalog::Key& key) {

@@ -1,37 +1,26 @@
-#include "bindings/Bindings.h"
+#include "bindings/engine/ComponentAccess.h"
+#include "bindings/engine/EngineTypes.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Physics.h"
 #include "platform/script/Binding.h"
 
 namespace bindings {
 
-using engine::Behaviour;
-using engine::Collider;
 using engine::Component;
-using engine::ScriptComponent;
 
-void RegisterComponent(script::State& s) {
-  script::Class<Component>(s, "", "Component")
+namespace {
+Component* getComponent(const Component& c, std::string_view name) { return GetComponentByName(*c.gameObject(), name); }
+Component* getComponentInChildren(const Component& c, std::string_view name, bool includeInactive) {
+  return GetComponentInChildrenByName(*c.gameObject(), name, includeInactive);
+}
+}  // namespace
+
+void RegisterComponent(script::State& s, const char* name) {
+  script::Class<Component>(s, "", name)
       .Base<engine::Object>()
       .ReadOnly<&Component::gameObject>("gameObject")
-      .ReadOnly<&Component::transform>("transform");
-}
-
-void RegisterBehaviour(script::State& s) {
-  script::Class<Behaviour>(s, "", "Behaviour")
-      .Base<Component>()
-      .Prop<&Behaviour::enabled, &Behaviour::SetEnabled>("enabled")
-      .ReadOnly<&Behaviour::isActiveAndEnabled>("isActiveAndEnabled");
-}
-
-void RegisterScriptComponent(script::State& s) {
-  script::Class<ScriptComponent>(s, "", "ScriptComponent").Base<Behaviour>();
-}
-
-void RegisterCollider(script::State& s) {
-  script::Class<Collider>(s, "", "Collider")
-      .Base<Behaviour>()
-      .Prop<&Collider::isTrigger, &Collider::SetIsTrigger>("isTrigger");
+      .ReadOnly<&Component::transform>("transform")
+      .Method<&getComponent>("GetComponent")
+      .Method<script::Defaults<&getComponentInChildren, false>>("GetComponentInChildren");
 }
 
 }  // namespace bindings

@@ -1,4 +1,4 @@
-#include "bindings/Bindings.h"
+#include "bindings/engine/EngineTypes.h"
 #include "platform/engine/Object.h"
 #include "platform/script/Binding.h"
 
@@ -6,8 +6,8 @@ namespace bindings {
 
 using engine::Object;
 
-void RegisterObject(script::State& s) {
-  script::Class<Object>(s, "", "Object")
+void RegisterObject(script::State& s, const char* name) {
+  script::Class<Object>(s, "", name)
       .Prop<&Object::GetName, &Object::SetName>("name")
       .Func<&Object::GetInstanceID>("GetInstanceID")
       .Func<&Object::Destroy>("Destroy")

@@ -1,4 +1,4 @@
-#include "bindings/Bindings.h"
+#include "bindings/engine/EngineTypes.h"
 #include "platform/engine/Transform.h"
 #include "platform/script/Binding.h"
 
@@ -10,8 +10,8 @@ namespace {
 Transform* find(Transform& t, const std::string& path) { return t.Find(path); }
 }  // namespace
 
-void RegisterTransform(script::State& s) {
-  script::Class<Transform>(s, "", "Transform")
+void RegisterTransform(script::State& s, const char* name) {
+  script::Class<Transform>(s, "", name)
       .Base<engine::Component>()
       .Prop<&Transform::position, &Transform::SetPosition>("position")
       .Prop<&Transform::localPosition, &Transform::SetLocalPosition>("localPosition")
@@ -22,15 +22,16 @@ void RegisterTransform(script::State& s) {
       .Prop<&Transform::localScale, &Transform::SetLocalScale>("localScale")
       .ReadOnly<&Transform::lossyScale>("lossyScale")
       .Prop<&Transform::forward, &Transform::SetForward>("forward")
-      .ReadOnly<&Transform::right>("right")
-      .ReadOnly<&Transform::up>("up")
+      .Prop<&Transform::right, &Transform::SetRight>("right")
+      .Prop<&Transform::up, &Transform::SetUp>("up")
       .ReadOnly<&Transform::parent>("parent")
       .ReadOnly<&Transform::childCount>("childCount")
       .Func<script::Defaults<&Transform::SetParent, true>>("SetParent")
       .Func<&Transform::GetChild>("GetChild")
       .Method<&find>("Find")
       .Func<&Transform::TransformPoint>("TransformPoint")
-      .Func<&Transform::InverseTransformPoint>("InverseTransformPoint");
+      .Func<&Transform::InverseTransformPoint>("InverseTransformPoint")
+      .Func<script::Defaults<&Transform::Rotate, Transform::Space::Self>>("Rotate");
 }
 
 }  // namespace bindings

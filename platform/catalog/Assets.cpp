@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/catalog/Catalog.h"
+#include "platform/catalog/Format.h"
+#include "platform/engine/ComponentKinds.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 
@@ -16,31 +19,6 @@ namespace catalog {
 using nlohmann::json;
 
 namespace {
-
-const json& Field(const json& rec, const char* name, json::value_t type, const std::string& where) {
-  auto it = rec.find(name);
-  if (it == rec.end()) throw FormatError(where + ": missing \"" + name + "\"");
-  const bool ok = type == json::value_t::number_integer ? it->is_number_integer() : it->type() == type;
-  if (!ok) throw FormatError(where + ": \"" + name + "\" has the wrong type");
-  return *it;
-}
-
-// An integer member within [min, max]; the default max keeps it within an int, so that the callers' casts
-// never wrap a huge value into a small one.
-int64_t IntField(const json& rec, const char* name, const std::string& where, int64_t min,
-                 int64_t max = std::numeric_limits<int>::max()) {
-  int64_t v = Field(rec, name, json::value_t::number_integer, where).get<int64_t>();
-  if (v < min || v > max) throw FormatError(where + ": \"" + name + "\" out of range");
-  return v;
-}
-
-// The Base64 bytes of member `name`; "" when it is not there.
-std::string Payload(const json& rec, const char* name, const std::string& where) {
-  auto it = rec.find(name);
-  if (it == rec.end()) return {};
-  if (!it->is_string()) throw FormatError(where + ": \"" + name + "\" must be a string");
-  return DecodeBase64(it->get<std::string>());
-}
 
 template <size_t N>
 std::array<float, N> Floats(const json& node, const char* name, std::array<float, N> fallback,
@@ -57,6 +35,17 @@ std::array<float, N> Floats(const json& node, const char* name, std::array<float
   return out;
 }
 
+// A node's layer: a number 0..31 or a layer name (engine.layer_names).
+int LayerOf(const json& v, const std::string& where) {
+  if (v.is_number_integer()) {
+    int64_t l = v.get<int64_t>();
+    if (l >= 0 && l < engine::LayerMask::kLayerCount) return static_cast<int>(l);
+  } else if (v.is_string()) {
+    if (int l = engine::LayerMask::NameToLayer(v.get<std::string>()); l >= 0) return l;
+  }
+  throw FormatError(where + ": \"layer\" must be 0..31 or a layer name");
+}
+
 void CheckNode(const json& node, const std::string& where, int depth) {
   if (depth > 256) throw FormatError(where + ": object tree too deep");
   if (!node.is_object()) throw FormatError(where + ": an object must be a JSON object");
@@ -66,6 +55,7 @@ void CheckNode(const json& node, const std::string& where, int depth) {
     throw FormatError(where + ": \"tag\" must be a string");
   if (auto it = node.find("active"); it != node.end() && !it->is_boolean())
     throw FormatError(where + ": \"active\" must be true or false");
+  if (auto it = node.find("layer"); it != node.end()) LayerOf(*it, where);
   Floats<3>(node, "position", {}, where);
   Floats<4>(node, "rotation", {}, where);
   Floats<3>(node, "euler", {}, where);
@@ -92,6 +82,7 @@ engine::GameObject* Build(const json& node, engine::Transform* parent, const std
   made.emplace_back(&node, go);
   if (node.value("active", true) == false) go->SetActive(false);
   if (auto t = node.find("tag"); t != node.end()) go->SetTag(t->get<std::string>());
+  if (auto l = node.find("layer"); l != node.end()) go->SetLayer(LayerOf(*l, ""));
   engine::Transform* tr = go->transform();
   auto p = Floats<3>(node, "position", {0, 0, 0}, "");
   tr->SetLocalPosition({p[0], p[1], p[2]});
@@ -109,20 +100,44 @@ engine::GameObject* Build(const json& node, engine::Transform* parent, const std
   return go;
 }
 
-void AddComponents(const json& node, engine::GameObject* go) {
+// A component made by its kind, waiting for its fields.
+struct PendingFields {
+  engine::Ref<engine::Component> component;
+  const engine::ComponentKind* kind;
+  const json* fields;
+  std::string where;
+};
+
+// Makes the node's components. Types registered with Catalog::RegisterComponentType make and fill their
+// component at once; component kinds (engine::ComponentKinds) get their fields later, from `pending`.
+void AddComponents(const json& node, engine::GameObject* go, const std::string& where,
+                   std::vector<PendingFields>& pending) {
   auto list = node.find("components");
   if (list == node.end()) return;
   static const json kNoFields = json::object();
   for (const json& c : *list) {
     const std::string type = c["type"].get<std::string>();
-    const ComponentFactory* f = Catalog::FindComponentType(type);
-    if (!f) {
+    auto fields = c.find("fields");
+    const json& f = fields == c.end() ? kNoFields : *fields;
+    if (const ComponentFactory* factory = Catalog::FindComponentType(type)) {
+      (*factory)(*go, f);
+      continue;
+    }
+    const engine::ComponentKind* kind = engine::ComponentKinds::Find(type);
+    if (!kind || !kind->add) {
       engine::Log::Warning("catalog: unknown component type " + type + " on " + go->GetName() + "; left out");
       continue;
     }
-    auto fields = c.find("fields");
-    (*f)(*go, fields == c.end() ? kNoFields : *fields);
+    engine::Component* made = kind->add(*go);
+    pending.push_back({engine::Ref<engine::Component>(made), kind, &f, where + ", component " + type});
   }
+}
+
+// The path of `t` from the template's root, for messages.
+std::string PathOf(const engine::Transform* t, const engine::Transform* root) {
+  std::string path;
+  for (; t && t != root; t = t->parent()) path = t->GetName() + (path.empty() ? "" : "/" + path);
+  return path;
 }
 
 }  // namespace
@@ -150,27 +165,17 @@ TextAsset::TextAsset(std::string name, json record) : Asset(name, kType, std::mo
     if (!it->is_string()) throw FormatError("text asset " + name + ": \"text\" must be a string");
     text_ = it->get<std::string>();
   } else {
-    text_ = Payload(r, "base64", "text asset " + name);
+    text_ = RecordPayload(r, "base64", "text asset " + name);
   }
-}
-
-Texture2D::Texture2D(std::string name, json record) : Asset(name, kType, std::move(record)) {
-  const std::string where = "texture " + name;
-  const json& r = this->record();
-  width_ = static_cast<int>(IntField(r, "width", where, 0));
-  height_ = static_cast<int>(IntField(r, "height", where, 0));
-  if (width_ > 16384 || height_ > 16384) throw FormatError(where + ": too large");
-  format_ = r.value("format", std::string("RGBA32"));
-  pixels_ = Payload(r, "data", where);
 }
 
 AudioClip::AudioClip(std::string name, json record) : Asset(name, kType, std::move(record)) {
   const std::string where = "sound clip " + name;
   const json& r = this->record();
-  frequency_ = static_cast<int>(IntField(r, "frequency", where, 1));
-  channels_ = static_cast<int>(IntField(r, "channels", where, 1));
-  samples_ = IntField(r, "samples", where, 0, std::numeric_limits<int64_t>::max());
-  data_ = Payload(r, "data", where);
+  frequency_ = static_cast<int>(RecordInt(r, "frequency", where, 1));
+  channels_ = static_cast<int>(RecordInt(r, "channels", where, 1));
+  samples_ = RecordInt(r, "samples", where, 0, std::numeric_limits<int64_t>::max());
+  data_ = RecordPayload(r, "data", where);
 }
 
 Prefab::Prefab(std::string name, json record) : Asset(name, kType, std::move(record)) {
@@ -180,14 +185,59 @@ Prefab::Prefab(std::string name, json record) : Asset(name, kType, std::move(rec
   CheckNode(*it, where, 0);
 }
 
+// What a template's fields find: objects of the instance being made, and assets kept by the template.
+class TemplateFields final : public engine::FieldContext {
+ public:
+  TemplateFields(const Prefab& prefab, engine::GameObject* root) : prefab_(prefab), root_(root) {}
+
+  engine::GameObject* FindObject(std::string_view path) override {
+    if (path.empty()) return root_;
+    engine::Transform* t = root_->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+  }
+
+  engine::Object* FindAsset(std::string_view address) override {
+    for (auto& [a, h] : prefab_.assets_)
+      if (a == address) return h->Result();
+    Handle h = Catalog::LoadAssetAsync(Key::Text(std::string(address)), kObjectType);
+    if (!h->IsDone()) {
+      Catalog::Release(h);
+      throw engine::FieldError("the asset at \"" + std::string(address) + "\" is not on the device yet");
+    }
+    if (h->Status() != OperationStatus::Succeeded) {
+      std::string why = h->OperationException();
+      throw engine::FieldError(why);
+    }
+    prefab_.assets_.emplace_back(std::string(address), h);
+    return h->Result();
+  }
+
+ private:
+  const Prefab& prefab_;
+  engine::GameObject* root_;
+};
+
+Prefab::~Prefab() {
+  for (auto& [a, h] : assets_)
+    if (h->IsValid()) Catalog::Release(h);
+}
+
 engine::GameObject* Prefab::Instantiate(engine::Transform* parent, bool worldSpace) const {
   const json& root = record()["root"];
   std::vector<std::pair<const json*, engine::Ref<engine::GameObject>>> made;
   engine::GameObject* go = Build(root, nullptr, GetName(), made);
+  const bool active = go->activeSelf();
+  go->SetActive(false);  // no creation calls until every component has its fields
   if (parent) go->transform()->SetParent(parent, worldSpace);
-  // A component's creation call may destroy objects of the tree; those get no components.
+  std::vector<PendingFields> pending;
+  const std::string where = "template " + GetName();
   for (auto& [node, obj] : made)
-    if (engine::GameObject* o = obj.Get()) AddComponents(*node, o);
+    if (engine::GameObject* o = obj.Get())
+      AddComponents(*node, o, where + ", object \"" + PathOf(o->transform(), go->transform()) + "\"", pending);
+  TemplateFields ctx(*this, go);
+  for (PendingFields& p : pending)
+    if (engine::Component* c = p.component.Get()) p.kind->fields.Apply(p.kind->self(*c), *p.fields, ctx, p.where);
+  if (active && go->IsAlive()) go->SetActive(true);
   return go;
 }
 

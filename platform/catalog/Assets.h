@@ -1,6 +1,7 @@
 // The assets a bundle holds (see FORMAT.md for their records). Assets are engine objects owned by the
 // catalog: they live while a load operation refers to them and are destroyed when the last one is
-// released, so handles to them read as none afterwards. Main thread only.
+// released, so handles to them read as none afterwards. Engine types (textures, materials, meshes,
+// animation clips, skeleton data) load as those types; the rest are the classes below. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/catalog/Operation.h"
+#include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 
@@ -47,22 +50,6 @@ class TextAsset final : public Asset {
   std::string text_;
 };
 
-class Texture2D final : public Asset {
- public:
-  static constexpr const char* kType = "Texture2D";
-  Texture2D(std::string name, nlohmann::json record);
-  int width() const { return width_; }
-  int height() const { return height_; }
-  const std::string& format() const { return format_; }
-  const std::string& pixels() const { return pixels_; }
-
- private:
-  int width_ = 0;
-  int height_ = 0;
-  std::string format_;
-  std::string pixels_;
-};
-
 class AudioClip final : public Asset {
  public:
   static constexpr const char* kType = "AudioClip";
@@ -88,16 +75,27 @@ class Prefab final : public Asset {
   static constexpr const char* kType = "Prefab";
   // Checks the tree's shape (names, vectors, component lists) so that a bad record fails the load.
   Prefab(std::string name, nlohmann::json record);
+  // Gives back the assets its instances' fields named.
+  ~Prefab() override;
 
   // New scene objects under `parent` (null: the scene roots). With `worldSpace` the template's root
   // position, rotation and scale are taken as world values, else as values relative to the parent.
-  // Components are added once the tree and its activation are in place, parents first, so that their
-  // creation calls see the finished tree. Unknown component types are logged and left out.
+  // The components are made on the still inactive tree, parents first; then their fields are set
+  // (FIELDS.md), so that a field can name any object or component of the template; then the tree is
+  // activated, and the creation calls see the finished tree. Unknown component types and fields are
+  // logged and left out; a field whose value does not fit is logged and keeps its default. An asset a
+  // field names is loaded at the first instantiation and stays loaded with the template.
   engine::GameObject* Instantiate(engine::Transform* parent, bool worldSpace) const;
+
+ private:
+  friend class TemplateFields;
+  mutable std::vector<std::pair<std::string, Handle>> assets_;  // by address, the loads fields made
 };
 
-// Makes an asset from its record; registered per type name with Catalog::RegisterAssetType.
-using AssetFactory = std::function<std::unique_ptr<Asset>(const std::string& name, const nlohmann::json& record)>;
+// Makes an asset from its record; registered per type name with Catalog::RegisterAssetType. `ctx` finds
+// the assets a record names by address (FindObject finds nothing) and keeps them as long as the asset.
+using AssetFactory = std::function<std::unique_ptr<engine::Object>(const std::string& name, const nlohmann::json& record,
+                                                                   engine::FieldContext& ctx)>;
 // Adds one component described by `fields` to `go`; registered per type with Catalog::RegisterComponentType.
 using ComponentFactory = std::function<void(engine::GameObject& go, const nlohmann::json& fields)>;
 

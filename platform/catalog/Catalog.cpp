@@ -6,8 +6,10 @@
 #include <unordered_map>
 
 #include "platform/catalog/ContentReader.h"
+#include "platform/catalog/EngineAssets.h"
 #include "platform/catalog/Format.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Settings.h"
@@ -21,8 +23,10 @@ namespace {
 struct Bundle;
 
 struct AssetEntry {
-  std::unique_ptr<Asset> obj;
+  std::unique_ptr<engine::Object> obj;
   int refs = 0;
+  std::string type;
+  std::vector<Handle> named;  // the loads of the assets its record names
 };
 
 // One bundle read from its transformed id, shared by every load that needs it.
@@ -48,17 +52,19 @@ struct State {
   std::map<std::string, AssetFactory, std::less<>> asset_types;
   std::map<std::string, ComponentFactory, std::less<>> component_types;
 
+  std::vector<std::pair<const void*, std::string>> making;  // bundle and name of each asset being made
+
   State() {
-    asset_types[TextAsset::kType] = [](const std::string& n, const json& r) {
+    asset_types[TextAsset::kType] = [](const std::string& n, const json& r, engine::FieldContext&) {
       return std::make_unique<TextAsset>(n, r);
     };
-    asset_types[Texture2D::kType] = [](const std::string& n, const json& r) {
-      return std::make_unique<Texture2D>(n, r);
-    };
-    asset_types[AudioClip::kType] = [](const std::string& n, const json& r) {
+    asset_types[AudioClip::kType] = [](const std::string& n, const json& r, engine::FieldContext&) {
       return std::make_unique<AudioClip>(n, r);
     };
-    asset_types[Prefab::kType] = [](const std::string& n, const json& r) { return std::make_unique<Prefab>(n, r); };
+    asset_types[Prefab::kType] = [](const std::string& n, const json& r, engine::FieldContext&) {
+      return std::make_unique<Prefab>(n, r);
+    };
+    for (auto& [type, factory] : EngineAssetTypes()) asset_types[type] = std::move(factory);
   }
 };
 
@@ -69,11 +75,23 @@ State& S() {
 
 }  // namespace
 
-std::unique_ptr<Asset> MakeAsset(const std::string& name, const std::string& type, const json& record) {
+std::unique_ptr<engine::Object> MakeAsset(const std::string& name, const std::string& type, const json& record,
+                                          engine::FieldContext& ctx) {
   State& s = S();
   auto f = s.asset_types.find(type);
-  if (f != s.asset_types.end()) return f->second(name, record);
+  if (f != s.asset_types.end()) return f->second(name, record, ctx);
   return std::make_unique<Asset>(name, type, record);
+}
+
+Handle LoadNamedAsset(std::string_view address) {
+  const std::string a(address);
+  Handle h = Catalog::LoadAssetAsync(Key::Text(a), kObjectType);
+  if (!h->IsDone()) {
+    Catalog::Release(h);
+    throw engine::FieldError("the asset at \"" + a + "\" is not on the device yet");
+  }
+  if (h->Status() != OperationStatus::Succeeded) throw engine::FieldError(h->OperationException());
+  return h;
 }
 
 namespace {
@@ -86,6 +104,16 @@ void ReleaseBundle(const BundlePtr& b) {
   auto it = s.bundles.find(b->id);
   // A bundle still loading stays in the map; its completion drops it when nothing holds it.
   if (b->loaded && it != s.bundles.end() && it->second == b) s.bundles.erase(it);
+}
+
+// Runs `f` at the start of the n-th frame from now (now for n = 0, or when no engine runs).
+void AfterFrames(int n, std::function<void()> f) {
+  if (n <= 0) {
+    f();
+    return;
+  }
+  auto shared = std::make_shared<std::function<void()>>(std::move(f));
+  if (!engine::Engine::Post([n, shared] { AfterFrames(n - 1, std::move(*shared)); })) (*shared)();
 }
 
 // Calls `done` with the loaded bundle (one reference taken for the caller) or with an error (no
@@ -112,31 +140,59 @@ void AcquireBundle(const LocationPtr& loc, std::function<void(const BundlePtr&, 
   if (!fresh) return;
   ReadContent(id, [b](Content c) {
     std::string error = c.error;
+    BundleFile file;
     if (c.ok) {
       try {
-        b->assets = ParseBundle(c.bytes, b->id);
-        b->loaded = true;
+        file = ParseBundle(c.bytes, b->id);
       } catch (const std::exception& e) {
         error = e.what();
       }
     }
-    State& st = S();
-    auto it = st.bundles.find(b->id);
-    const bool current = it != st.bundles.end() && it->second == b;
-    if (!b->loaded && current) st.bundles.erase(it);  // a later load reads it again
-    auto waiters = std::move(b->waiters);
-    b->waiters.clear();
-    for (auto& w : waiters) w(error);
-    if (b->loaded && b->refs == 0 && current) {
-      auto again = st.bundles.find(b->id);
-      if (again != st.bundles.end() && again->second == b) st.bundles.erase(again);
-    }
+    auto complete = [b, error, assets = std::move(file.assets)]() mutable {
+      if (error.empty()) {
+        b->assets = std::move(assets);
+        b->loaded = true;
+      }
+      State& st = S();
+      auto it = st.bundles.find(b->id);
+      const bool current = it != st.bundles.end() && it->second == b;
+      if (!b->loaded && current) st.bundles.erase(it);  // a later load reads it again
+      auto waiters = std::move(b->waiters);
+      b->waiters.clear();
+      for (auto& w : waiters) w(error);
+      if (b->loaded && b->refs == 0 && current) {
+        auto again = st.bundles.find(b->id);
+        if (again != st.bundles.end() && again->second == b) st.bundles.erase(again);
+      }
+    };
+    AfterFrames(error.empty() ? file.delayFrames : 0, std::move(complete));
   });
 }
 
-// The asset `name` of a loaded bundle, one reference taken; throws when the bundle lacks it or its
-// record does not fit.
-Asset* AcquireAsset(const BundlePtr& b, const std::string& name, const std::string& type) {
+// What an asset's record finds: the assets it names, held by its entry.
+class RecordAssets final : public engine::FieldContext {
+ public:
+  explicit RecordAssets(std::vector<Handle>& named) : named_(named) {}
+  engine::GameObject* FindObject(std::string_view) override { return nullptr; }
+  engine::Object* FindAsset(std::string_view address) override {
+    Handle h = LoadNamedAsset(address);
+    named_.push_back(h);
+    return h->Result();
+  }
+
+ private:
+  std::vector<Handle>& named_;
+};
+
+void ReleaseAll(std::vector<Handle>& loads) {
+  for (Handle& h : loads)
+    if (h->IsValid()) Catalog::Release(h);
+  loads.clear();
+}
+
+// The asset `name` of a loaded bundle, one reference taken; throws when the bundle lacks it, its record
+// does not fit, or it names itself (directly or through the assets it names).
+engine::Object* AcquireAsset(const BundlePtr& b, const std::string& name, const std::string& type) {
   auto live = b->live.find(name);
   if (live != b->live.end()) {
     ++live->second.refs;
@@ -147,9 +203,25 @@ Asset* AcquireAsset(const BundlePtr& b, const std::string& name, const std::stri
   const std::string actual = (*rec)["type"].get<std::string>();
   if (actual != type)
     throw FormatError("asset " + name + " in bundle " + b->id + " is a " + actual + ", not a " + type);
-  std::unique_ptr<Asset> obj = MakeAsset(name, type, *rec);
-  Asset* raw = obj.get();
-  b->live.emplace(name, AssetEntry{std::move(obj), 1});
+  State& s = S();
+  const std::pair<const void*, std::string> self{b.get(), name};
+  if (std::find(s.making.begin(), s.making.end(), self) != s.making.end())
+    throw FormatError("asset " + name + " in bundle " + b->id + " names itself");
+  AssetEntry entry;
+  entry.type = actual;
+  s.making.push_back(self);
+  try {
+    RecordAssets ctx(entry.named);
+    entry.obj = MakeAsset(name, type, *rec, ctx);
+  } catch (...) {
+    std::erase(s.making, self);
+    ReleaseAll(entry.named);
+    throw;
+  }
+  std::erase(s.making, self);
+  engine::Object* raw = entry.obj.get();
+  entry.refs = 1;
+  b->live.emplace(name, std::move(entry));
   ++b->refs;  // the asset keeps its bundle
   return raw;
 }
@@ -157,13 +229,19 @@ Asset* AcquireAsset(const BundlePtr& b, const std::string& name, const std::stri
 void ReleaseAsset(const BundlePtr& b, const std::string& name) {
   auto it = b->live.find(name);
   if (it == b->live.end() || --it->second.refs > 0) return;
-  b->live.erase(it);  // destroys the asset object
+  // Out of the bundle before it goes: its destruction gives back other assets, which may be in the same
+  // bundle.
+  AssetEntry entry = std::move(it->second);
+  b->live.erase(it);
   ReleaseBundle(b);
+  entry.obj.reset();
+  ReleaseAll(entry.named);
 }
 
 // Loads the asset of `loc` for `op`: the op holds the bundles and the asset. `done` gets the asset or an
 // error text.
-void LoadLocation(const Handle& op, const LocationPtr& loc, std::function<void(Asset*, const std::string&)> done) {
+void LoadLocation(const Handle& op, const LocationPtr& loc,
+                  std::function<void(engine::Object*, const std::string&)> done) {
   if (loc->dependencies.empty()) {
     done(nullptr, "asset " + loc->primaryKey + " has no bundle");
     return;
@@ -194,7 +272,7 @@ void LoadLocation(const Handle& op, const LocationPtr& loc, std::function<void(A
         return;
       }
       const std::string name = Catalog::TransformInternalId(*loc);
-      Asset* a = nullptr;
+      engine::Object* a = nullptr;
       try {
         a = AcquireAsset(p->bundles[0], name, loc->resourceType);
       } catch (const std::exception& e) {
@@ -245,7 +323,7 @@ Handle LoadAsset(const Key& key, std::string_view type, bool track) {
     op->Fail(InvalidKey(key, type));
     return op;
   }
-  LoadLocation(op, locs.front(), [op, track](Asset* a, const std::string& error) {
+  LoadLocation(op, locs.front(), [op, track](engine::Object* a, const std::string& error) {
     if (!a) {
       op->Fail(error);
       return;
@@ -425,12 +503,12 @@ Handle Catalog::LoadAssetsAsync(const std::vector<Key>& keys, MergeMode mode, st
   }
   struct Pending {
     size_t left;
-    std::vector<Asset*> assets;
+    std::vector<engine::Object*> assets;
     std::string error;
   };
-  auto p = std::make_shared<Pending>(Pending{merged.size(), std::vector<Asset*>(merged.size()), {}});
+  auto p = std::make_shared<Pending>(Pending{merged.size(), std::vector<engine::Object*>(merged.size()), {}});
   for (size_t i = 0; i < merged.size(); ++i) {
-    LoadLocation(op, merged[i], [op, p, i](Asset* a, const std::string& error) {
+    LoadLocation(op, merged[i], [op, p, i](engine::Object* a, const std::string& error) {
       if (a)
         p->assets[i] = a;
       else if (p->error.empty())
@@ -440,7 +518,7 @@ Handle Catalog::LoadAssetsAsync(const std::vector<Key>& keys, MergeMode mode, st
         op->Fail(p->error);
         return;
       }
-      for (Asset* asset : p->assets) op->AddResult(asset);
+      for (engine::Object* asset : p->assets) op->AddResult(asset);
       op->Succeed();
     });
   }
@@ -555,16 +633,33 @@ void Catalog::Reset() {
   // Handles held elsewhere stay valid as objects; what they hold goes now.
   s.instances.clear();
   s.by_result.clear();
+  // Destroyed once the bundles are gone: destruction gives back what the assets hold, which then finds
+  // nothing left to release.
+  std::vector<AssetEntry> doomed;
   for (auto& [id, b] : s.bundles) {
+    for (auto& [name, entry] : b->live) doomed.push_back(std::move(entry));
     b->live.clear();
     b->waiters.clear();
   }
   s.bundles.clear();
+  s.making.clear();
+  for (AssetEntry& e : doomed) e.obj.reset();
+  for (AssetEntry& e : doomed) ReleaseAll(e.named);
+  doomed.clear();
   s.locators.clear();
   s.init_op.reset();
   s.initialized = false;
   s.transform = nullptr;
   s.placeholders.clear();
+}
+
+std::string Catalog::AssetType(const engine::Object* obj) {
+  if (!obj) return "";
+  if (auto* a = dynamic_cast<const Asset*>(obj)) return a->assetType();
+  for (auto& [id, b] : S().bundles)
+    for (auto& [name, entry] : b->live)
+      if (entry.obj.get() == obj) return entry.type;
+  return "";
 }
 
 size_t Catalog::LoadedBundleCount() {

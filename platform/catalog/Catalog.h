@@ -90,11 +90,15 @@ class Catalog {
   // Destroys a tracked instance and releases what it holds; false when `go` is not one.
   static bool ReleaseInstance(engine::GameObject* go);
 
-  // Asset and component types (see FORMAT.md). Built in: TextAsset, Texture2D, AudioClip, Prefab; an
-  // asset type without a factory loads as a plain Asset carrying its record.
+  // Asset and component types (see FORMAT.md). Built in: TextAsset, AudioClip, Prefab and the engine's
+  // Texture2D, Material, Mesh, AnimationClip and SkeletonDataAsset; an asset type without a factory
+  // loads as a plain Asset carrying its record. Component types registered here take precedence over the
+  // component kinds (engine::ComponentKinds) of the same name; the kinds read their fields by FIELDS.md.
   static void RegisterAssetType(std::string type, AssetFactory factory);
   static void RegisterComponentType(std::string type, ComponentFactory factory);
   static const ComponentFactory* FindComponentType(const std::string& type);
+  // The catalog type of a loaded asset ("Texture2D"); "" for anything else.
+  static std::string AssetType(const engine::Object* obj);
 
   // Unloads every bundle and asset, forgets locators, transform, placeholders and the initialization,
   // and waits for running fetches (which are cancelled). Registered types stay.

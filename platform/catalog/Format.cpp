@@ -128,7 +128,23 @@ std::vector<std::string> ParseSettings(const std::string& bytes, const std::stri
   return StrList(j, "catalogs", what);
 }
 
-json ParseBundle(const std::string& bytes, const std::string& id) {
+int64_t RecordInt(const json& rec, const char* name, const std::string& where, int64_t min, int64_t max) {
+  auto it = rec.find(name);
+  if (it == rec.end()) throw FormatError(where + ": missing \"" + name + "\"");
+  if (!it->is_number_integer()) throw FormatError(where + ": \"" + name + "\" has the wrong type");
+  int64_t v = it->get<int64_t>();
+  if (v < min || v > max) throw FormatError(where + ": \"" + name + "\" out of range");
+  return v;
+}
+
+std::string RecordPayload(const json& rec, const char* name, const std::string& where) {
+  auto it = rec.find(name);
+  if (it == rec.end()) return {};
+  if (!it->is_string()) throw FormatError(where + ": \"" + name + "\" must be a string");
+  return DecodeBase64(it->get<std::string>());
+}
+
+BundleFile ParseBundle(const std::string& bytes, const std::string& id) {
   const std::string what = "bundle " + id;
   json j = ParseJson(bytes, what);
   CheckHeader(j, "zvbundle", what);
@@ -137,7 +153,10 @@ json ParseBundle(const std::string& bytes, const std::string& id) {
   for (auto& [name, rec] : a->items())
     if (!rec.is_object() || !rec.contains("type") || !rec["type"].is_string())
       throw FormatError(what + ": asset " + name + " needs a \"type\"");
-  return std::move(*a);
+  BundleFile out;
+  if (j.contains("delayFrames")) out.delayFrames = static_cast<int>(RecordInt(j, "delayFrames", what, 0, kMaxDelayFrames));
+  out.assets = std::move(*a);
+  return out;
 }
 
 }  // namespace catalog

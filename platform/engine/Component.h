@@ -67,6 +67,9 @@ class Behaviour : public Component {
   // Enabled, on an object that is active in the hierarchy, and not being destroyed.
   bool isActiveAndEnabled() const;
 
+ protected:
+  Behaviour() = default;  // a base: only its derived kinds stand alone
+
  private:
   friend class Lifecycle;
   bool enabled_ = true;
@@ -96,6 +99,9 @@ class ScriptComponent : public Behaviour {
   Routine StartRoutine(Routine routine);
   // Stops every routine this component started.
   void StopAllRoutines();
+
+ protected:
+  ScriptComponent() = default;
 
  private:
   friend class Lifecycle;

@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/QuitSignal.h"
+#include "platform/engine/Resource.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 
@@ -270,6 +271,7 @@ void Engine::DoQuit() {
   phases.clear();
   scene_->scripts_.clear();
   scene_->colliders_.clear();
+  Resources::DestroyAll();
   Prefs::Save();
   running_ = false;
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Lifecycle.h"
 #include "platform/engine/Physics.h"
 
@@ -44,6 +45,11 @@ bool GameObject::activeInHierarchy() const {
   for (const Transform* t = transform_; t; t = t->parent_)
     if (!t->gameObject()->active_self_) return false;
   return true;
+}
+
+void GameObject::SetLayer(int layer) {
+  LayerMask::Check(layer);
+  layer_ = layer;
 }
 
 void GameObject::SetActive(bool active) {

@@ -31,6 +31,10 @@ class GameObject final : public Object {
   // Makes the Awake / OnEnable / OnDisable calls of every component whose state changes, parents first.
   void SetActive(bool active);
 
+  // 0..31 (see Layers.h); SetLayer throws std::out_of_range for any other value.
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
+
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -102,6 +106,7 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   bool active_self_ = true;
   bool persistent_ = false;  // kept by LoadScene (read on the root)
   bool destroying_ = false;

@@ -1,7 +1,6 @@
 #include "platform/engine/Gui.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Settings.h"
 
 namespace engine {
 
@@ -22,9 +21,5 @@ std::vector<Gui::Label> Gui::labels() {
   Engine* e = Engine::Current();
   return e ? e->gui_labels_ : std::vector<Label>{};
 }
-
-int Screen::width() { return static_cast<int>(Settings::GetInt("engine.screen_width", 1920)); }
-
-int Screen::height() { return static_cast<int>(Settings::GetInt("engine.screen_height", 1080)); }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Screen.h"
 
 namespace engine {
 
@@ -25,14 +26,6 @@ class Gui {
   static void DrawLabel(const Rect& rect, std::string_view text);
   // The labels drawn in the latest GUI pass (the current one while it runs).
   static std::vector<Label> labels();
-};
-
-// Size of the screen in pixels, from the settings "engine.screen_width" and "engine.screen_height"
-// (default 1920 x 1080).
-class Screen {
- public:
-  static int width();
-  static int height();
 };
 
 }  // namespace engine

@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/ComponentKinds.h"
+#include "platform/engine/Fields.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Lifecycle.h"
 
 namespace engine {
+
+namespace {
+const DeclareKind<Collider> kColliderKind("Collider", Fields<Collider>()
+                                                          .Add<&Behaviour::SetEnabled>("enabled")
+                                                          .Add<&Collider::SetIsTrigger>("isTrigger")
+                                                          .Add<&Collider::SetCenter>("center")
+                                                          .Add<&Collider::SetRadius>("radius")
+                                                          .table);
+}  // namespace
 
 Vector3 Collider::worldCenter() const { return transform()->TransformPoint(center_); }
 

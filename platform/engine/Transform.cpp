@@ -107,6 +107,24 @@ void Transform::SetForward(const Vector3& direction) {
   SetRotation(Quaternion::LookRotation(direction));
 }
 
+void Transform::SetUp(const Vector3& direction) {
+  if (direction.Magnitude() <= 1e-5f) return;
+  SetRotation(Quaternion::FromToRotation(Vector3::up(), direction));
+}
+
+void Transform::SetRight(const Vector3& direction) {
+  if (direction.Magnitude() <= 1e-5f) return;
+  SetRotation(Quaternion::FromToRotation(Vector3::right(), direction));
+}
+
+void Transform::Rotate(const Vector3& euler, Space relativeTo) {
+  Quaternion turn = Quaternion::Euler(euler);
+  if (relativeTo == Space::Self)
+    local_rotation_ = local_rotation_ * turn;
+  else
+    SetRotation(turn * rotation());
+}
+
 Vector3 Transform::TransformPoint(const Vector3& p) const {
   Vector3 r = local_position_ + local_rotation_ * Vector3::Scale(local_scale_, p);
   return parent_ ? parent_->TransformPoint(r) : r;

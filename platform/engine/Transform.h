@@ -52,6 +52,14 @@ class Transform final : public Component {
   // Turns the object so that its forward axis points along `direction`; too short a direction (length up
   // to 1e-5) changes nothing.
   void SetForward(const Vector3& direction);
+  // Turn the object by the shortest rotation that brings its up (right) axis along `direction`, as from
+  // the unturned axes; a direction too short to have one (length up to 1e-5) changes nothing.
+  void SetUp(const Vector3& direction);
+  void SetRight(const Vector3& direction);
+
+  enum class Space { World, Self };
+  // Turns by the Euler angles (degrees, the engine's order) about the object's own axes or the world's.
+  void Rotate(const Vector3& euler, Space relativeTo = Space::Self);
 
   // Local point to world point and back; directions ignore position and scale.
   Vector3 TransformPoint(const Vector3& p) const;

@@ -27,6 +27,10 @@
 // print their names, compare with == and convert back; a hidden class's objects keep their identity and
 // reach the members of their registered bases.
 //
+// A component type joins the engine's component kinds under its script name (ComponentKinds.h), so that
+// GameObject:AddComponent(name) and GetComponent(name) know every component type scripts see (hidden
+// classes do not join).
+//
 // Kinds: a member function pointer is an instance member (the object is argument 1); a free function is
 // static, except under Method where its first parameter (T& or T*) is the object. Constructors are
 // functions returning std::shared_ptr<T> (host objects) or T* (engine objects).
@@ -54,6 +58,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/engine/ComponentKinds.h"
 #include "platform/script/Convert.h"
 #include "platform/script/Runtime.h"
 #include "platform/script/State.h"
@@ -508,8 +513,12 @@ class ClassBuilder {
 template <class T>
 class Class : private detail::ClassBuilder {
  public:
+  // A component type joins the component kinds under its script name, so that scripts (and templates)
+  // can add and find it by name (platform/engine/ComponentKinds.h).
   Class(State& s, std::string_view module, std::string_view name, bool library = false)
-      : ClassBuilder(s, &TypeOf<T>(), module, name, library ? Kind::Library : Kind::Class) {}
+      : ClassBuilder(s, &TypeOf<T>(), module, name, library ? Kind::Library : Kind::Class) {
+    if constexpr (std::is_base_of_v<engine::Component, T>) engine::ComponentKinds::Join<T>(std::string(name));
+  }
   static Class Extend(State& s) { return Class(s); }
   // A hidden class (see above): objects cross, nothing is published.
   static Class Hidden(State& s, std::string_view module, std::string_view name) {

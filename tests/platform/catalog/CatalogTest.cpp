@@ -15,6 +15,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Texture.h"
 #include "tests/content/support/HttpFaultServer.h"
 #include "tests/files/ZipFixture.h"
 #include "tests/support/TempDir.h"
@@ -57,7 +58,7 @@ class CatalogTest : public ::testing::Test {
                         {"raw", {{"type", "TextAsset"}, {"base64", "AAEC/w=="}}},
                         {"icon", {{"type", "Texture2D"}, {"width", 2}, {"height", 1}, {"data", "AQIDBAUGBwg="}}},
                         {"panel", {{"type", "Prefab"}, {"root", PanelNode()}}},
-                        {"material", {{"type", "Material"}, {"shader", "Unlit"}}}}));
+                        {"material", {{"type", "Curve"}, {"shape", "ease"}}}}));
     WriteBundle("shared.bundle",
                 Bundle({{"click", {{"type", "AudioClip"}, {"frequency", 8000}, {"channels", 1}, {"samples", 4000}}}}));
     catalogJson = {
@@ -80,7 +81,7 @@ class CatalogTest : public ::testing::Test {
            {"name", "icon"},
            {"labels", {"ui"}}},
           {{"address", "ui/panel"}, {"type", "Prefab"}, {"bundle", "ui.bundle"}, {"name", "panel"}, {"guid", "9f1e"}},
-          {{"address", "fx/material"}, {"type", "Material"}, {"bundle", "ui.bundle"}, {"name", "material"}},
+          {{"address", "fx/material"}, {"type", "Curve"}, {"bundle", "ui.bundle"}, {"name", "material"}},
           {{"address", "sfx/click"},
            {"type", "AudioClip"},
            {"bundle", "shared.bundle"},
@@ -145,7 +146,7 @@ TEST_F(CatalogTest, LoadsEveryAssetKindWithinTheCall) {
   }
   EXPECT_EQ(dynamic_cast<catalog::TextAsset*>(text->Result())->text(), "hello\nworld");
   EXPECT_EQ(dynamic_cast<catalog::TextAsset*>(raw->Result())->bytes(), std::string("\x00\x01\x02\xff", 4));
-  auto* tex = dynamic_cast<catalog::Texture2D*>(icon->Result());
+  auto* tex = dynamic_cast<engine::Texture2D*>(icon->Result());
   ASSERT_NE(tex, nullptr);
   EXPECT_EQ(tex->width(), 2);
   EXPECT_EQ(tex->height(), 1);
@@ -154,10 +155,10 @@ TEST_F(CatalogTest, LoadsEveryAssetKindWithinTheCall) {
   auto* audio = dynamic_cast<catalog::AudioClip*>(clip->Result());
   ASSERT_NE(audio, nullptr);
   EXPECT_DOUBLE_EQ(audio->length(), 0.5);
-  auto* material = dynamic_cast<catalog::Asset*>(mat->Result());
-  ASSERT_NE(material, nullptr);
-  EXPECT_EQ(material->assetType(), "Material");
-  EXPECT_EQ(material->record().value("shader", ""), "Unlit");
+  auto* curve = dynamic_cast<catalog::Asset*>(mat->Result());
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->assetType(), "Curve");
+  EXPECT_EQ(curve->record().value("shape", ""), "ease");
   EXPECT_EQ(text->Result()->GetName(), "readme");
 }
 

@@ -6,6 +6,14 @@
 
 #include "platform/catalog/Format.h"
 
+namespace {
+// Records that name other assets find none.
+struct NoAssets final : engine::FieldContext {
+  engine::GameObject* FindObject(std::string_view) override { return nullptr; }
+  engine::Object* FindAsset(std::string_view) override { return nullptr; }
+};
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   try {
@@ -17,10 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const catalog::FormatError&) {
   }
   try {
-    nlohmann::json assets = catalog::ParseBundle(bytes, "fuzz");
+    nlohmann::json assets = catalog::ParseBundle(bytes, "fuzz").assets;
+    NoAssets none;
     for (auto& [name, rec] : assets.items()) {
       try {
-        catalog::MakeAsset(name, rec["type"].get<std::string>(), rec);
+        catalog::MakeAsset(name, rec["type"].get<std::string>(), rec, none);
       } catch (const catalog::FormatError&) {
       }
     }

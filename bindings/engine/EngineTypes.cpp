@@ -1,0 +1,62 @@
+#include "bindings/engine/EngineTypes.h"
+
+#include "bindings/Bindings.h"
+
+namespace bindings {
+
+namespace {
+
+struct EngineType {
+  const char* name;  // as scripts see it, in the global module
+  EngineTypeRegistration registration;
+};
+
+// Bases before the types built on them.
+constexpr EngineType kEngineTypes[] = {
+    {"Object", RegisterObject},
+    {"GameObject", RegisterGameObject},
+    {"Component", RegisterComponent},
+    {"Behaviour", RegisterBehaviour},
+    {"ScriptComponent", RegisterScriptComponent},
+    {"Space", RegisterSpace},
+    {"Transform", RegisterTransform},
+    {"Collider", RegisterCollider},
+    {"Time", RegisterTime},
+    {"Screen", RegisterScreen},
+    {"LayerMask", RegisterLayerMask},
+    {"Random", RegisterRandom},
+    {"FilterMode", RegisterFilterMode},
+    {"Texture", RegisterTexture},
+    {"Texture2D", RegisterTexture2D},
+    {"RenderTextureFormat", RegisterRenderTextureFormat},
+    {"RenderTexture", RegisterRenderTexture},
+    {"Shader", RegisterShader},
+    {"Material", RegisterMaterial},
+    {"MaterialPropertyBlock", RegisterMaterialPropertyBlock},
+    {"Mesh", RegisterMesh},
+    {"MeshFilter", RegisterMeshFilter},
+    {"ShadowCastingMode", RegisterShadowCastingMode},
+    {"Renderer", RegisterRenderer},
+    {"MeshRenderer", RegisterMeshRenderer},
+    {"LineRenderer", RegisterLineRenderer},
+    {"SpriteRenderer", RegisterSpriteRenderer},
+    {"Camera", RegisterCamera},
+    {"AnimationClip", RegisterAnimationClip},
+    {"AnimationState", RegisterAnimationState},
+    {"Animation", RegisterAnimation},
+    {"ParticleSystem", RegisterParticleSystem},
+    {"VirtualCamera", RegisterVirtualCamera},
+    {"BodyStage", RegisterBodyStage},
+    {"FollowOffsetStage", RegisterFollowOffsetStage},
+    {"FramingStage", RegisterFramingStage},
+    {"SkeletonDataAsset", RegisterSkeletonDataAsset},
+    {"SkeletonAnimation", RegisterSkeletonAnimation},
+};
+
+}  // namespace
+
+void RegisterEngineTypes(script::State& s) {
+  for (const EngineType& t : kEngineTypes) t.registration(s, t.name);
+}
+
+}  // namespace bindings

@@ -1,0 +1,18 @@
+// The size of the screen the game draws to, in pixels. Headless, it comes from the settings
+// "engine.screen_width" and "engine.screen_height" (default 1920 x 1080; at least 1 each) until SetResolution chooses one.
+// Main thread only.
+#pragma once
+
+namespace engine {
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+  // Values below 1 are taken as 1.
+  static void SetResolution(int width, int height);
+  // Back to the settings' size.
+  static void ResetResolution();
+};
+
+}  // namespace engine

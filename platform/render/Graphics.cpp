@@ -1,0 +1,56 @@
+#include "platform/render/Graphics.h"
+
+#include <algorithm>
+
+#include "platform/engine/Settings.h"
+
+namespace engine {
+
+namespace {
+struct Records {
+  std::deque<Graphics::BlitRecord> blits;
+  std::deque<Graphics::ClearRecord> clears;
+  bool image_effects = true;
+  bool render_textures = true;
+};
+Records& R() {
+  static Records r;
+  return r;
+}
+
+template <class T>
+void Keep(std::deque<T>& list, T record) {
+  list.push_back(std::move(record));
+  while (list.size() > RecordsKept()) list.pop_front();
+}
+}  // namespace
+
+size_t RecordsKept() {
+  return static_cast<size_t>(std::clamp<int64_t>(Settings::GetInt("render.records_kept", 64), 1, 1 << 20));
+}
+
+void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, int pass) {
+  Keep(R().blits, BlitRecord{Ref<Texture>(source), Ref<RenderTexture>(dest), Ref<Material>(material), pass});
+}
+
+void Graphics::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& background) {
+  Keep(R().clears, ClearRecord{Ref<RenderTexture>(RenderTexture::active()), clearDepth, clearColor, background});
+}
+
+const std::deque<Graphics::BlitRecord>& Graphics::blits() { return R().blits; }
+const std::deque<Graphics::ClearRecord>& Graphics::clears() { return R().clears; }
+
+void Graphics::ClearRecords() {
+  R().blits.clear();
+  R().clears.clear();
+}
+
+bool Graphics::supportsImageEffects() { return R().image_effects; }
+bool Graphics::supportsRenderTextures() { return R().render_textures; }
+
+void Graphics::SetSupport(bool imageEffects, bool renderTextures) {
+  R().image_effects = imageEffects;
+  R().render_textures = renderTextures;
+}
+
+}  // namespace engine
