@@ -4,6 +4,10 @@
 //
 //   const engine::DeclareKind<Camera> kCameraKind("Camera", CameraFields());
 //
+// The declaration runs when its unit is linked into the program. Give the component an out-of-line
+// destructor (or another first virtual function) in that same unit: then every use of the type, down to a
+// dynamic_cast, links the unit and with it the declaration.
+//
 // and the script registration of any component type joins with its script name, so that every
 // component type scripts know can be added and found by name. Main thread only (declarations run at
 // start-up).

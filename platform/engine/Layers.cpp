@@ -11,8 +11,7 @@ namespace engine {
 
 namespace {
 
-std::vector<std::pair<int, std::string>> Names() {
-  const std::string text = Settings::GetString("engine.layer_names", "0=Default,8=Ground");
+std::vector<std::pair<int, std::string>> Parse(const std::string& text) {
   std::vector<std::pair<int, std::string>> out;
   std::string_view rest = text;
   while (!rest.empty()) {
@@ -34,6 +33,20 @@ std::vector<std::pair<int, std::string>> Names() {
     out.emplace_back(layer, std::string(entry.substr(eq + 1)));
   }
   return out;
+}
+
+// Parsed again only when the setting changes, so that a bad entry is reported once.
+const std::vector<std::pair<int, std::string>>& Names() {
+  static std::string text;
+  static std::vector<std::pair<int, std::string>> names;
+  static bool parsed = false;
+  std::string now = Settings::GetString("engine.layer_names", "0=Default,8=Ground");
+  if (!parsed || now != text) {
+    text = std::move(now);
+    names = Parse(text);
+    parsed = true;
+  }
+  return names;
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ const DeclareKind<ParticleSystem> kParticleKind("ParticleSystem",
                                                     .table);
 }  // namespace
 
+ParticleSystem::~ParticleSystem() = default;
+
 void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
   auto step = [t, restart](ParticleSystem& ps) {
     if (restart) ps.time_ = 0;

@@ -9,6 +9,8 @@ namespace engine {
 
 class ParticleSystem final : public Component {
  public:
+  ~ParticleSystem() override;
+
   float simulationSpeed = 1;
   float startSize = 1;
   float startSpeed = 5;

@@ -29,6 +29,7 @@ const DeclareKind<Camera> kCameraKind("Camera", Fields<Camera>()
 }  // namespace
 
 Camera::Camera() { Cameras().emplace_back(this); }
+Camera::~Camera() = default;
 
 int Camera::pixelWidth() const { return target_ ? target_->width() : Screen::width(); }
 int Camera::pixelHeight() const { return target_ ? target_->height() : Screen::height(); }

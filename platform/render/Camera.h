@@ -38,6 +38,7 @@ struct CameraRender {
 class Camera final : public Behaviour {
  public:
   Camera();
+  ~Camera() override;
 
   // Bits of the layers it draws; -1 (all) at first.
   int cullingMask() const { return culling_mask_; }

@@ -13,6 +13,8 @@ const DeclareKind<MeshFilter> kMeshFilterKind("MeshFilter",
                                               Fields<MeshFilter>().Add<&MeshFilter::SetMesh>("mesh").table);
 }  // namespace
 
+MeshFilter::~MeshFilter() = default;
+
 void Mesh::Clear() {
   vertices.clear();
   uv.clear();

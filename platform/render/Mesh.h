@@ -26,6 +26,7 @@ class Mesh final : public Resource {
 
 class MeshFilter final : public Component {
  public:
+  ~MeshFilter() override;
   Mesh* mesh() const { return mesh_.Get(); }
   void SetMesh(Mesh* m) { mesh_ = Ref<Mesh>(m); }
 

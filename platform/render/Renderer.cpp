@@ -47,6 +47,10 @@ Renderer::~Renderer() {
   for (auto& m : instances_) Object::DestroyImmediate(m.Get());
 }
 
+MeshRenderer::~MeshRenderer() = default;
+LineRenderer::~LineRenderer() = default;
+SpriteRenderer::~SpriteRenderer() = default;
+
 Material* Renderer::material() {
   Material* shared = shared_.Get();
   if (!shared) return nullptr;

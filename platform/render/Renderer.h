@@ -71,11 +71,15 @@ class Renderer : public Behaviour {
   int sorting_order_ = 0;
 };
 
-class MeshRenderer final : public Renderer {};
+class MeshRenderer final : public Renderer {
+ public:
+  ~MeshRenderer() override;
+};
 
 // Draws a line through its positions.
 class LineRenderer final : public Renderer {
  public:
+  ~LineRenderer() override;
   int positionCount() const { return static_cast<int>(positions_.size()); }
   // Keeps the first positions; new ones are (0, 0, 0).
   void SetPositionCount(int n);
@@ -102,6 +106,7 @@ class LineRenderer final : public Renderer {
 // Draws a texture as a flat sprite.
 class SpriteRenderer final : public Renderer {
  public:
+  ~SpriteRenderer() override;
   Texture* sprite() const { return sprite_.Get(); }
   void SetSprite(Texture* t) { sprite_ = Ref<Texture>(t); }
   Color color() const { return color_; }

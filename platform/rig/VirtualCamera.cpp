@@ -44,6 +44,8 @@ const DeclareKind<FramingStage> kFramingKind("FramingStage", Fields<FramingStage
                                                                  .table);
 }  // namespace
 
+FramingStage::~FramingStage() = default;
+
 void FollowOffsetStage::Place(VirtualCamera& vcam) {
   engine::Transform* target = vcam.follow();
   if (!target) return;

@@ -39,6 +39,7 @@ class FollowOffsetStage final : public BodyStage {
 
 class FramingStage final : public BodyStage {
  public:
+  ~FramingStage() override;
   // 0..1 across and up the screen.
   float screenX = 0.5f;
   float screenY = 0.5f;

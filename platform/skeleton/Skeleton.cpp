@@ -18,6 +18,8 @@ const engine::DeclareKind<SkeletonAnimation> kSkeletonAnimationKind(
                              .table);
 }  // namespace
 
+SkeletonAnimation::~SkeletonAnimation() = default;
+
 const SkeletonData* SkeletonDataAsset::GetSkeletonData(bool quiet) const {
   if (data_) return &*data_;
   if (!quiet) engine::Log::Error("skeleton data asset " + GetName() + " holds no skeleton data");

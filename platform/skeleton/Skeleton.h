@@ -33,6 +33,7 @@ class SkeletonDataAsset final : public engine::Resource {
 
 class SkeletonAnimation final : public engine::Behaviour {
  public:
+  ~SkeletonAnimation() override;
   SkeletonDataAsset* skeletonDataAsset() const { return data_.Get(); }
   void SetSkeletonDataAsset(SkeletonDataAsset* a) { data_ = engine::Ref<SkeletonDataAsset>(a); }
   std::string AnimationName;
