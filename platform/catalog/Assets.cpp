@@ -199,15 +199,7 @@ class TemplateFields final : public engine::FieldContext {
   engine::Object* FindAsset(std::string_view address) override {
     for (auto& [a, h] : prefab_.assets_)
       if (a == address) return h->Result();
-    Handle h = Catalog::LoadAssetAsync(Key::Text(std::string(address)), kObjectType);
-    if (!h->IsDone()) {
-      Catalog::Release(h);
-      throw engine::FieldError("the asset at \"" + std::string(address) + "\" is not on the device yet");
-    }
-    if (h->Status() != OperationStatus::Succeeded) {
-      std::string why = h->OperationException();
-      throw engine::FieldError(why);
-    }
+    Handle h = LoadNamedAsset(address);
     prefab_.assets_.emplace_back(std::string(address), h);
     return h->Result();
   }
