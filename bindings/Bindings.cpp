@@ -5,8 +5,6 @@ namespace bindings {
 void RegisterAll(script::State& s) {
   RegisterEngineTypes(s);
   RegisterGesture(s);
-  RegisterTweener(s);
-  RegisterTweens(s);
   RegisterLuaBehaviour(s);
   RegisterLuaComponent(s);
   RegisterLuaMsg(s);

@@ -9,14 +9,11 @@ namespace bindings {
 
 void RegisterAll(script::State& s);
 
-// Engine types scripts reach (the bases of the library's own types, and what presentation code uses),
-// by the names of the table in engine/EngineTypes.cpp.
+// Engine types scripts reach (the bases of the library's own types, and what presentation code uses,
+// the tween layer's included), by the names of the table in engine/EngineTypes.cpp.
 void RegisterEngineTypes(script::State& s);
 // Gesture values that the gesture recogniser hands to scripts.
 void RegisterGesture(script::State& s);
-// The tween layer (platform/tween).
-void RegisterTweener(script::State& s);
-void RegisterTweens(script::State& s);
 
 // Binary buffer codec (codec/).
 void RegisterByteBuf(script::State& s);

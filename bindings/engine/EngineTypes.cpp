@@ -51,6 +51,8 @@ constexpr EngineType kEngineTypes[] = {
     {"FramingStage", RegisterFramingStage},
     {"SkeletonDataAsset", RegisterSkeletonDataAsset},
     {"SkeletonAnimation", RegisterSkeletonAnimation},
+    {"Tweener", RegisterTweener},
+    {"Tweens", RegisterTweens},
 };
 
 }  // namespace

@@ -48,5 +48,7 @@ void RegisterFollowOffsetStage(script::State& s, const char* name);
 void RegisterFramingStage(script::State& s, const char* name);
 void RegisterSkeletonDataAsset(script::State& s, const char* name);
 void RegisterSkeletonAnimation(script::State& s, const char* name);
+void RegisterTweener(script::State& s, const char* name);
+void RegisterTweens(script::State& s, const char* name);
 
 }  // namespace bindings

@@ -1,6 +1,6 @@
 // Script registration of Tweener: one tween of the tween layer (platform/tween/Tween.h). The setters
 // return the tween, so scripts chain them.
-#include "bindings/Bindings.h"
+#include "bindings/engine/EngineTypes.h"
 #include "platform/script/Binding.h"
 #include "platform/tween/Tween.h"
 
@@ -8,8 +8,8 @@ namespace bindings {
 
 using tween::Tweener;
 
-void RegisterTweener(script::State& s) {
-  script::Class<Tweener>(s, "", "Tweener")
+void RegisterTweener(script::State& s, const char* name) {
+  script::Class<Tweener>(s, "", name)
       .Func<script::Defaults<&Tweener::Kill, false>>("Kill")
       .Func<&Tweener::Complete>("Complete")
       .Func<&Tweener::IsActive>("IsActive")
