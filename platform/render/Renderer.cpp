@@ -66,15 +66,18 @@ Material* Renderer::material() {
 
 void LineRenderer::SetPositionCount(int n) { positions_.resize(n > 0 ? static_cast<size_t>(n) : 0); }
 
-Vector3 LineRenderer::GetPosition(int index) const {
+void LineRenderer::CheckIndex(int index) const {
   if (index < 0 || index >= positionCount())
     throw std::out_of_range("line position " + std::to_string(index) + " of " + std::to_string(positionCount()));
+}
+
+Vector3 LineRenderer::GetPosition(int index) const {
+  CheckIndex(index);
   return positions_[index];
 }
 
 void LineRenderer::SetPosition(int index, const Vector3& p) {
-  if (index < 0 || index >= positionCount())
-    throw std::out_of_range("line position " + std::to_string(index) + " of " + std::to_string(positionCount()));
+  CheckIndex(index);
   positions_[index] = p;
 }
 

@@ -97,6 +97,7 @@ class LineRenderer final : public Renderer {
   void SetUseWorldSpace(bool on) { world_space_ = on; }
 
  private:
+  void CheckIndex(int index) const;
   std::vector<Vector3> positions_;
   float start_width_ = 1;
   float end_width_ = 1;

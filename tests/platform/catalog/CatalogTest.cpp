@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/catalog/Catalog.h"
+#include "tests/platform/catalog/CatalogFixture.h"
 #include "platform/catalog/Format.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -37,15 +38,12 @@ struct Spinner : engine::ScriptComponent {
   void Awake() override { awokeWithChildren = transform()->childCount() > 0; }
 };
 
-json Bundle(json assets) { return {{"format", "zvbundle"}, {"version", 1}, {"assets", std::move(assets)}}; }
+using catalog_test::Bundle;
 
-class CatalogTest : public ::testing::Test {
+class CatalogTest : public catalog_test::CatalogFixture {
  protected:
   void SetUp() override {
-    engine::Settings::Set("engine.data_path", (dir / "data").string());
-    engine::Settings::Set("engine.package_path", (dir / "package").string());
-    Catalog::Reset();
-    engine_ = std::make_unique<engine::Engine>();
+    CatalogFixture::SetUp();
     Catalog::RegisterComponentType("Spinner", [](engine::GameObject& go, const json& f) {
       go.AddComponent<Spinner>([&](Spinner& s) {
         s.speed = f.value("speed", 0.0);
@@ -90,13 +88,6 @@ class CatalogTest : public ::testing::Test {
           {{"address", "ui/gone"}, {"type", "TextAsset"}, {"bundle", "ui.bundle"}, {"name", "nothing-here"}}}},
     };
   }
-  void TearDown() override {
-    engine_.reset();
-    Catalog::Reset();
-    engine::Settings::Remove("engine.data_path");
-    engine::Settings::Remove("engine.package_path");
-  }
-
   static json PanelNode() {
     return {{"name", "Panel"},
             {"position", {1, 2, 3}},
@@ -128,8 +119,6 @@ class CatalogTest : public ::testing::Test {
     return true;
   }
 
-  testing_support::TempDir dir;
-  std::unique_ptr<engine::Engine> engine_;
   json catalogJson;
 };
 

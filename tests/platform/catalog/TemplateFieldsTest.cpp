@@ -16,7 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/rig/VirtualCamera.h"
 #include "platform/skeleton/Skeleton.h"
-#include "tests/support/TempDir.h"
+#include "tests/platform/catalog/CatalogFixture.h"
 
 namespace {
 
@@ -81,26 +81,13 @@ const engine::DeclareKind<Watcher> kWatcherKind("TestWatcher", engine::Fields<Wa
                                                                    .Add<&Watcher::steps>("steps")
                                                                    .table);
 
-json Bundle(json assets, int delay = 0) {
-  json b = {{"format", "zvbundle"}, {"version", 1}, {"assets", std::move(assets)}};
-  if (delay) b["delayFrames"] = delay;
-  return b;
-}
+using catalog_test::Bundle;
 
-class TemplateFieldsTest : public ::testing::Test {
+class TemplateFieldsTest : public catalog_test::CatalogFixture {
  protected:
   void SetUp() override {
-    engine::Settings::Set("engine.data_path", (dir / "data").string());
-    engine::Settings::Set("engine.package_path", (dir / "package").string());
-    Catalog::Reset();
-    engine_ = std::make_unique<engine::Engine>();
+    CatalogFixture::SetUp();
     std::filesystem::create_directories(dir / "c");
-  }
-  void TearDown() override {
-    engine_.reset();
-    Catalog::Reset();
-    engine::Settings::Remove("engine.data_path");
-    engine::Settings::Remove("engine.package_path");
   }
 
   struct Served {
@@ -181,8 +168,6 @@ class TemplateFieldsTest : public ::testing::Test {
             {"spine/hero", {{"type", "SkeletonDataAsset"}, {"x", -50}, {"y", 0}, {"width", 100}, {"height", 180}}}};
   }
 
-  testing_support::TempDir dir;
-  std::unique_ptr<engine::Engine> engine_;
 };
 
 TEST_F(TemplateFieldsTest, FieldsAreSetBeforeTheCreationCalls) {
