@@ -82,7 +82,13 @@ engine::GameObject* Build(const json& node, engine::Transform* parent, const std
   made.emplace_back(&node, go);
   if (node.value("active", true) == false) go->SetActive(false);
   if (auto t = node.find("tag"); t != node.end()) go->SetTag(t->get<std::string>());
-  if (auto l = node.find("layer"); l != node.end()) go->SetLayer(LayerOf(*l, ""));
+  if (auto l = node.find("layer"); l != node.end()) {
+    try {
+      go->SetLayer(LayerOf(*l, ""));
+    } catch (const FormatError&) {  // a layer name the settings no longer have
+      engine::Log::Error("catalog: object " + go->GetName() + " names no layer of engine.layer_names; left on 0");
+    }
+  }
   engine::Transform* tr = go->transform();
   auto p = Floats<3>(node, "position", {0, 0, 0}, "");
   tr->SetLocalPosition({p[0], p[1], p[2]});
