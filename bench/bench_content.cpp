@@ -18,9 +18,9 @@
 #include "files/ZipTools.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Settings.h"
-#include "tests/content/support/Nginx.h"
-#include "tests/files/ZipFixture.h"
+#include "tests/support/Nginx.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZipFixture.h"
 
 extern char** environ;
 
@@ -40,7 +40,7 @@ std::string Noise(size_t n, unsigned seed, int repeatEvery = 0) {
 // The web root, the nginx serving it, and the archive to unpack; made once for the whole run.
 struct World {
   testing_support::TempDir dir;
-  std::unique_ptr<content_test::Nginx> nginx;
+  std::unique_ptr<testing_support::Nginx> nginx;
   std::string url;
   fs::path archive;
 
@@ -52,17 +52,17 @@ struct World {
       for (size_t i = 0; i < kFileBytes / chunk.size(); ++i) std::fwrite(chunk.data(), 1, chunk.size(), f);
       std::fclose(f);
     }
-    if (!content_test::Nginx::Binary().empty()) {
-      nginx = std::make_unique<content_test::Nginx>(dir / "www", dir / "nginx");
+    if (!testing_support::Nginx::Binary().empty()) {
+      nginx = std::make_unique<testing_support::Nginx>(dir / "www", dir / "nginx");
       url = nginx->Url("/big.bin");
     }
     // 200 entries of 256 KiB that deflate to about a quarter, in folders, as content archives look.
-    std::vector<files_test::ZipEntry> entries;
+    std::vector<testing_support::ZipEntry> entries;
     for (int i = 0; i < 200; ++i)
       entries.push_back(
           {"d" + std::to_string(i % 10) + "/f" + std::to_string(i) + ".bin", Noise(256 << 10, 100 + i, 4)});
     archive = dir / "pack.zip";
-    files_test::MakeZip(archive, entries);
+    testing_support::MakeZip(archive, entries);
   }
 };
 

@@ -13,7 +13,7 @@
 
 #include "host/Utils.h"
 #include "platform/engine/Settings.h"
-#include "tests/host/DeafListener.h"
+#include "tests/support/DeafListener.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -129,7 +129,7 @@ TEST(HostProgram, AScriptThatNeverYieldsIsStoppedAndTheQuitIsClean) {
 }
 
 TEST(HostProgram, ASendIntoAServerThatNeverReadsEndsOnASignal) {
-  host_test::DeafListener listener;
+  testing_support::DeafListener listener;
   const std::string main = std::string(kQuitLine) + R"(
     local module = LuaModule.GetInstance()
     local client = module:GetSocketClient()

@@ -11,11 +11,14 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
-#include "tests/content/ContentFixture.h"
-#include "tests/content/support/HttpFaultServer.h"
-#include "tests/files/ZipFixture.h"
+#include "tests/support/ContentFixture.h"
+#include "tests/support/HttpFaultServer.h"
+#include "tests/support/ZipFixture.h"
 
 namespace content_test {
+
+using namespace testing_support;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,7 +27,6 @@ using catalog::Key;
 using content::CatalogError;
 using content::ZVAssetCatalog;
 using nlohmann::json;
-using testing_support::WriteFile;
 
 struct Badge : engine::ScriptComponent {
   int level = 0;
@@ -77,7 +79,7 @@ class AssetCatalogTest : public ScriptedContentFixture {
 
   // The package: settings, catalog and a bundle under assets/data/android, and entries the listing must
   // take or leave.
-  void MakePackage(std::vector<files_test::ZipEntry> extra = {}) {
+  void MakePackage(std::vector<ZipEntry> extra = {}) {
     const json settings = {
         {"format", "zvcatalog-settings"}, {"version", 1}, {"catalogs", {"{RuntimePath}/catalog.bundle"}}};
     const json ui = Bundle({{"readme", {{"type", "TextAsset"}, {"text", "packaged readme"}}},
@@ -89,13 +91,13 @@ class AssetCatalogTest : public ScriptedContentFixture {
                                 {"position", {0, 5, 0}},
                                 {"components", {{{"type", "Badge"}, {"fields", {{"level", 3}}}}}},
                                 {"children", {{{"name", "Icon"}}}}}}}}});
-    std::vector<files_test::ZipEntry> entries = {
+    std::vector<ZipEntry> entries = {
         {"assets/data/android/settings.json", settings.dump()},
         {"assets/data/android/catalog.bundle", CatalogJson().dump()},
         {"assets/data/android/ui.bundle", ui.dump()},
     };
     for (auto& e : extra) entries.push_back(e);
-    files_test::MakeZip(package, entries);
+    MakeZip(package, entries);
   }
 
   void InitReady() {

@@ -2,13 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "files/CodecText.h"
-#include "tests/content/ContentFixture.h"
-#include "tests/files/CodecKey.h"
+#include "tests/support/CodecKey.h"
+#include "tests/support/ContentFixture.h"
 
 namespace content_test {
+
+using namespace testing_support;
+
 namespace {
 
-using testing_support::WriteFile;
 
 class CReaderTest : public ScriptedContentFixture {
  protected:
@@ -19,7 +21,7 @@ class CReaderTest : public ScriptedContentFixture {
                 " return table.concat(t, '|') .. ' / ' .. tostring(r:readline()) end)()");
   }
   std::string Path(const std::string& name) { return (dir / name).string(); }
-  files_test::ScopedCodecKey key;
+  ScopedCodecKey key;
 };
 
 TEST_F(CReaderTest, LinesUntilTheEndOrTheFirstEmptyLine) {

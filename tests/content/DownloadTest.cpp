@@ -9,17 +9,18 @@
 #include "content/HttpDownLoad.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "tests/content/ContentFixture.h"
-#include "tests/content/support/HttpFaultServer.h"
-#include "tests/files/ZipFixture.h"
+#include "tests/support/ContentFixture.h"
+#include "tests/support/HttpFaultServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZipFixture.h"
 
 namespace content_test {
+
+using namespace testing_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadFile;
-using testing_support::WriteFile;
 
 enum class Variant { Worker, Frame };
 
@@ -44,7 +45,7 @@ class DownloadTest : public ContentFixture, public testing::WithParamInterface<V
     ContentFixture::SetUp();
     fs::path src = dir / "src";
     fs::create_directories(src);
-    files_test::MakeZip(src / "a.zip", {
+    MakeZip(src / "a.zip", {
                                           {"a.txt", std::string(3000, 'a')},
                                           {"dir/b.bin", RandomBytes(60000, 7), true},
                                           {"c d\\e.txt", "hello"},
@@ -220,7 +221,7 @@ TEST_P(DownloadTest, ServerRepliesTable) {
     else
       EXPECT_EQ(o.errMsg, std::nullopt);
     if (c.unzipDone) {
-      EXPECT_EQ(files_test::Tree(out),
+      EXPECT_EQ(Tree(out),
                 (std::set<std::string>{"a.txt", "dir/", "dir/b.bin", "cd/", "cd/e.txt", "empty/"}));
       EXPECT_EQ(ReadFile(out / "dir/b.bin"), RandomBytes(60000, 7));
       EXPECT_EQ(o.downProgress, 1.0f);
@@ -401,9 +402,9 @@ TEST_F(FrameDownloadTest, AsksForTheRangeUpToTheTotalLength) {
 
 TEST_F(FrameDownloadTest, UnpackingPausesOnceTheFrameBudgetIsSpent) {
   // Four stored entries of 2 MB compressed each: with the 3 MB budget two go per frame.
-  std::vector<files_test::ZipEntry> entries;
+  std::vector<ZipEntry> entries;
   for (int i = 0; i < 4; ++i) entries.push_back({"e" + std::to_string(i), RandomBytes(2 << 20, 10 + i), true});
-  files_test::MakeZip(dir / "big.zip", entries);
+  MakeZip(dir / "big.zip", entries);
   Resource r;
   r.body = ReadFile(dir / "big.zip");
   server.Serve("/big.zip", r);

@@ -9,9 +9,12 @@
 
 #include "content/Loom.h"
 #include "platform/engine/Log.h"
-#include "tests/content/ContentFixture.h"
+#include "tests/support/ContentFixture.h"
 
 namespace content_test {
+
+using namespace testing_support;
+
 namespace {
 
 using content::Loom;

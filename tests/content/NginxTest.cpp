@@ -9,17 +9,18 @@
 #include "content/DownSession.h"
 #include "content/HttpDownLoad.h"
 #include "platform/engine/WebRequest.h"
-#include "tests/content/ContentFixture.h"
-#include "tests/content/support/Nginx.h"
-#include "tests/files/ZipFixture.h"
+#include "tests/support/ContentFixture.h"
+#include "tests/support/Nginx.h"
+#include "tests/support/ZipFixture.h"
 
 namespace content_test {
+
+using namespace testing_support;
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using testing_support::ReadFile;
-using testing_support::WriteFile;
 
 class NginxTest : public ContentFixture {
  protected:
@@ -27,7 +28,7 @@ class NginxTest : public ContentFixture {
     ContentFixture::SetUp();
     if (Nginx::Binary().empty()) GTEST_SKIP() << "nginx is not installed (./dev installs nginx-light)";
     fs::create_directories(dir / "www");
-    files_test::MakeZip(dir / "www" / "pack.zip", {{"sdata/a.lua", std::string(50000, 'l')},
+    MakeZip(dir / "www" / "pack.zip", {{"sdata/a.lua", std::string(50000, 'l')},
                                                   {"config/b.csv", RandomBytes(300000, 9), true},
                                                   {"data/android/c.bundle", RandomBytes(100000, 8)}});
     archive = ReadFile(dir / "www" / "pack.zip");
@@ -39,7 +40,7 @@ class NginxTest : public ContentFixture {
   }
 
   void ExpectUnpacked(const fs::path& out) {
-    EXPECT_EQ(files_test::Tree(out), (std::set<std::string>{"sdata/", "sdata/a.lua", "config/", "config/b.csv", "data/",
+    EXPECT_EQ(Tree(out), (std::set<std::string>{"sdata/", "sdata/a.lua", "config/", "config/b.csv", "data/",
                                                            "data/android/", "data/android/c.bundle"}));
     EXPECT_EQ(ReadFile(out / "config/b.csv"), RandomBytes(300000, 9));
   }

@@ -2,13 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "content/HttpDownLoad.h"
-#include "tests/content/ContentFixture.h"
-#include "tests/content/support/HttpFaultServer.h"
+#include "tests/support/ContentFixture.h"
+#include "tests/support/HttpFaultServer.h"
 
 namespace content_test {
+
+using namespace testing_support;
+
 namespace {
 
-using testing_support::ReadFile;
 
 class DownloadScriptTest : public ScriptedContentFixture {
  protected:

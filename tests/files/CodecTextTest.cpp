@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "tests/files/CodecKey.h"
+#include "tests/support/CodecKey.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using files::CodecError;
 using files::CodecText;
-using files_test::ScopedCodecKey;
+using testing_support::ScopedCodecKey;
 
 class CodecTextTest : public ::testing::Test {
  protected:
@@ -116,7 +116,7 @@ TEST_F(CodecTextTest, DecodeOfBadCiphertextThrows) {
     ScopedCodecKey other("other-k!");
     return CodecText::Encode("print('hello')");
   }();
-  engine::Settings::Set(CodecText::kKeySetting, std::string(files_test::kTestKey));
+  engine::Settings::Set(CodecText::kKeySetting, std::string(testing_support::kTestCodecKey));
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"no block at all", ""},
       {"7 bytes, not a whole block", CodecText::Base64Encode("1234567")},
@@ -152,7 +152,7 @@ TEST_F(CodecTextTest, Base64Pair) {
 }
 
 TEST_F(CodecTextTest, RepeatingXor) {
-  const std::string key = files_test::kTestKey;
+  const std::string key = testing_support::kTestCodecKey;
   EXPECT_EQ(CodecText::DecodeXORBytes(""), "");
   std::string data;
   for (int i = 0; i < 20; ++i) data += static_cast<char>(i * 37);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/files/CodecKey.h"
+#include "tests/support/CodecKey.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -17,7 +17,7 @@ using testing_support::WriteFile;
 
 class ScriptFileTest : public ::testing::Test {
  protected:
-  files_test::ScopedCodecKey key_;
+  testing_support::ScopedCodecKey key_;
   testing_support::TempDir tmp_;
 };
 
@@ -39,10 +39,10 @@ TEST_F(ScriptFileTest, EncodedFilesDecode) {
 
 TEST_F(ScriptFileTest, FileThatIsNotCodecTextFailsNamingIt) {
   const std::string wrong_key = [] {
-    files_test::ScopedCodecKey other("another1");
+    testing_support::ScopedCodecKey other("another1");
     return CodecText::Encode("return 1");
   }();
-  engine::Settings::Set(CodecText::kKeySetting, std::string(files_test::kTestKey));
+  engine::Settings::Set(CodecText::kKeySetting, std::string(testing_support::kTestCodecKey));
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"plain script source", "print('hello')\n"},
       {"empty file", ""},
@@ -60,7 +60,7 @@ TEST_F(ScriptFileTest, FileThatIsNotCodecTextFailsNamingIt) {
     } catch (const ScriptLoadError& e) {
       const std::string what = e.what();
       EXPECT_NE(what.find(path.string()), std::string::npos) << what;
-      EXPECT_EQ(what.find(files_test::kTestKey), std::string::npos) << what;
+      EXPECT_EQ(what.find(testing_support::kTestCodecKey), std::string::npos) << what;
     }
   }
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "tests/files/ZipFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZipFixture.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ using files::UnzipProgress;
 using files::ZipError;
 using files::ZipExtractor;
 using files::ZipTools;
-using files_test::MakeZip;
-using files_test::Tree;
-using files_test::ZipEntry;
+using testing_support::MakeZip;
+using testing_support::Tree;
+using testing_support::ZipEntry;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -319,7 +319,7 @@ TEST(PackFilesTest, PacksTheTreeAndUnpacksBack) {
   fs::create_directories(src / "sub" / "emptier");
 
   ZipTools::PackFiles((tmp / "p.zip").string(), src.string());
-  const auto names = files_test::ZipNames(tmp / "p.zip");
+  const auto names = testing_support::ZipNames(tmp / "p.zip");
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
             (std::set<std::string>{"a.txt", "empty/", "sub/b.txt", "sub/deeper/c.bin", "sub/emptier/", "中文.txt"}));
 
@@ -332,7 +332,7 @@ TEST(PackFilesTest, EmptyFolderGivesAnEmptyArchiveAndMissingFolderThrows) {
   TempDir tmp;
   fs::create_directories(tmp / "empty");
   ZipTools::PackFiles((tmp / "e.zip").string(), (tmp / "empty").string());
-  EXPECT_TRUE(files_test::ZipNames(tmp / "e.zip").empty());
+  EXPECT_TRUE(testing_support::ZipNames(tmp / "e.zip").empty());
   EXPECT_TRUE(ZipTools::UnpackFiles((tmp / "e.zip").string(), (tmp / "out").string(), "", ""));
   EXPECT_THROW(ZipTools::PackFiles((tmp / "m.zip").string(), (tmp / "missing").string()), ZipError);
   EXPECT_FALSE(fs::exists(tmp / "m.zip"));

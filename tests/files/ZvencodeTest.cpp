@@ -4,7 +4,7 @@
 #include <string>
 
 #include "files/ScriptFile.h"
-#include "tests/files/CodecKey.h"
+#include "tests/support/CodecKey.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -20,12 +20,12 @@ std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "
 
 TEST(ZvencodeTest, EncodesWithTheKeyOfTheSettingsFile) {
   testing_support::TempDir tmp;
-  WriteFile(tmp / "settings.json", std::string("{\"codec_key\": \"") + files_test::kTestKey + "\"}");
+  WriteFile(tmp / "settings.json", std::string("{\"codec_key\": \"") + testing_support::kTestCodecKey + "\"}");
   WriteFile(tmp / "in.lua", "print('hello')");
   const std::string settings = Quoted(tmp / "settings.json");
   ASSERT_EQ(RunZvencode(settings + Quoted(tmp / "in.lua") + Quoted(tmp / "out" / "m.lua")), 0);
   EXPECT_EQ(ReadFile(tmp / "out" / "m.lua"), "CtuAqGQ6Tg5mdxIJrkoFnw==");
-  files_test::ScopedCodecKey key;
+  testing_support::ScopedCodecKey key;
   EXPECT_EQ(files::ReadScriptFile(tmp / "out" / "m.lua"), "print('hello')");
 
   EXPECT_NE(RunZvencode(settings + Quoted(tmp / "in.lua")), 0);

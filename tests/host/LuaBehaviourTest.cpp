@@ -9,9 +9,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Physics.h"
 #include "platform/script/Binding.h"
-#include "tests/host/ComponentFixture.h"
+#include "tests/support/ComponentFixture.h"
 
 namespace host_test {
+
+using namespace testing_support;
+
 namespace {
 
 using engine::Collider;

@@ -6,9 +6,12 @@
 
 #include "host/LuaComponent.h"
 #include "platform/engine/GameObject.h"
-#include "tests/host/ComponentFixture.h"
+#include "tests/support/ComponentFixture.h"
 
 namespace host_test {
+
+using namespace testing_support;
+
 namespace {
 
 using engine::GameObject;

@@ -12,7 +12,7 @@
 #include "net/Trace.h"
 #include "platform/script/Binding.h"
 #include "platform/script/Routines.h"
-#include "tests/host/ComponentFixture.h"
+#include "tests/support/ComponentFixture.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 using Yorvu::Quorlin::SocketBase::Packet;
 using Yorvu::Quorlin::SocketBase::Log::Trace;
 
-class LuaModuleTest : public host_test::ComponentTest {
+class LuaModuleTest : public testing_support::ComponentTest {
  protected:
   void SetUp() override {
     ComponentTest::SetUp();

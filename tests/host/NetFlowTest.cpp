@@ -10,8 +10,8 @@
 
 #include "host/LuaModule.h"
 #include "net/Trace.h"
-#include "tests/host/ComponentFixture.h"
-#include "tests/host/DeafListener.h"
+#include "tests/support/ComponentFixture.h"
+#include "tests/support/DeafListener.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ class FloodServer {
   std::thread thread_;
 };
 
-class NetFlowTest : public host_test::ComponentTest {
+class NetFlowTest : public testing_support::ComponentTest {
  protected:
   void SetUp() override {
     ComponentTest::SetUp();
@@ -139,7 +139,7 @@ TEST_F(NetFlowTest, AFloodingServerIsHeldUpAndEveryPacketArrivesInOrder) {
 }
 
 TEST_F(NetFlowTest, ASendToAServerThatNeverReadsEndsAfterTheSendTimeoutAndFramesGoOn) {
-  host_test::DeafListener listener;
+  testing_support::DeafListener listener;
   LuaModule* module = MakeModule();
   ASSERT_EQ(Run(R"(
     module:SetOnConnect(function(node, result)

@@ -9,9 +9,12 @@
 #include "platform/engine/Gui.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Transform.h"
-#include "tests/host/ComponentFixture.h"
+#include "tests/support/ComponentFixture.h"
 
 namespace host_test {
+
+using namespace testing_support;
+
 namespace {
 
 using engine::GameObject;

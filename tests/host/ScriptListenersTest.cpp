@@ -11,9 +11,12 @@
 #include "platform/engine/AnimationEvent.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Gesture.h"
-#include "tests/host/ComponentFixture.h"
+#include "tests/support/ComponentFixture.h"
 
 namespace host_test {
+
+using namespace testing_support;
+
 namespace {
 
 using engine::GameObject;

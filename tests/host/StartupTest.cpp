@@ -15,9 +15,10 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Settings.h"
 #include "platform/script/Host.h"
-#include "tests/files/CodecKey.h"
-#include "tests/files/ZipFixture.h"
+#include "tests/support/CodecKey.h"
+#include "tests/support/ScriptFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZipFixture.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ struct PackageSpec {
   bool folder = false;   // laid out as a folder instead of a zip file
 };
 
-std::vector<files_test::ZipEntry> Entries(const std::string& tag, const std::optional<std::string>& ver) {
-  std::vector<files_test::ZipEntry> e;
+std::vector<testing_support::ZipEntry> Entries(const std::string& tag, const std::optional<std::string>& ver) {
+  std::vector<testing_support::ZipEntry> e;
   if (ver) e.push_back({"assets/ver.txt", *ver, true});
   e.push_back({"assets/sdata/LuaMain.lua", host::Utils::Encode("print('main ran ' .. require('Mod').v)"), true});
   e.push_back({"assets/sdata/Lua/Mod.lua", host::Utils::Encode("return { v = '" + tag + "' }"), true});
@@ -61,7 +62,7 @@ class StartupTest : public ::testing::Test {
       return root.string();
     }
     fs::path zip = dir / ("package-" + tag + (p.damaged ? "-damaged" : "") + ".zip");
-    files_test::MakeZip(zip, Entries(tag, p.ver));
+    testing_support::MakeZip(zip, Entries(tag, p.ver));
     if (p.damaged) {
       std::string bytes = ReadFile(zip);
       size_t at = bytes.find("cfg " + tag);
@@ -86,6 +87,8 @@ class StartupTest : public ::testing::Test {
     }
     EXPECT_TRUE(client->startupDone());
     EXPECT_NE(client->state(), nullptr);
+    // The start-up and the main script's first frames leave the state's stack empty, as it was made.
+    if (client->state()) testing_support::ExpectStackHeight(*client->state(), 0);
     std::string prefs;
     for (const char* k : {"SETUP_VER", "CUR_VERSION"})
       prefs += std::string(k) + "=" + (Prefs::HasKey(k) ? Prefs::GetString(k) : "-") + " ";
@@ -99,7 +102,7 @@ class StartupTest : public ::testing::Test {
   bool Exists(const std::string& rel) { return fs::exists(dir / "data" / rel); }
 
  public:
-  files_test::ScopedCodecKey key;
+  testing_support::ScopedCodecKey key;
   testing_support::TempDir dir;
   double now = 100;
 };
@@ -251,7 +254,7 @@ TEST_F(StartupTest, WithoutTheServiceModuleTheStartUpFails) {
 TEST_F(StartupTest, AMainScriptThatIsNotCodecTextFailsWithItsName) {
   engine::LogCapture log;
   fs::path zip = dir / "plain.zip";
-  files_test::MakeZip(zip, {{"assets/ver.txt", "1", true}, {"assets/sdata/LuaMain.lua", "print('plain source')", true}});
+  testing_support::MakeZip(zip, {{"assets/ver.txt", "1", true}, {"assets/sdata/LuaMain.lua", "print('plain source')", true}});
   Start(zip.string());
   EXPECT_FALSE(log.Contains("plain source"));
   EXPECT_TRUE(log.Contains("StreamingContent/sdata/LuaMain.lua"));
@@ -262,7 +265,7 @@ TEST_F(StartupTest, AMainScriptThatIsNotCodecTextFailsWithItsName) {
 TEST_F(StartupTest, DofileAndLoadfileReadOnlyCodecText) {
   engine::LogCapture log;
   fs::path zip = dir / "files.zip";
-  files_test::MakeZip(zip, {{"assets/ver.txt", "1", true},
+  testing_support::MakeZip(zip, {{"assets/ver.txt", "1", true},
                            {"assets/sdata/LuaMain.lua", host::Utils::Encode(R"(
                               print('dofile encoded: ' .. dofile('sdata/Lua/Enc.lua'))
                               print('loadfile encoded: ' .. loadfile('Enc')())

@@ -1,4 +1,5 @@
-// A script state for tests, with the stack-height check every script-facing test ends with.
+// Script states in tests: running code and reading values back, and the stack-height check that every
+// script-facing test ends with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,43 +10,51 @@
 
 namespace testing_support {
 
+// Runs code; returns "" on success, else the error text with its traceback.
+inline std::string RunScript(script::State& state, const std::string& code) {
+  try {
+    state.DoString(code, "=test");
+    return "";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+// An error text up to its traceback.
+inline std::string WithoutTraceback(const std::string& error) {
+  auto pos = error.find("\nstack traceback:");
+  return pos == std::string::npos ? error : error.substr(0, pos);
+}
+
+// tostring() of an expression's value, or "error: ..." when it raises.
+inline std::string EvalScript(script::State& state, const std::string& expr) {
+  std::string err = RunScript(state, "__result = tostring(" + expr + ")");
+  if (!err.empty()) return "error: " + err;
+  lua_State* L = state.L();
+  lua_getglobal(L, "__result");
+  size_t n = 0;
+  const char* s = lua_tolstring(L, -1, &n);
+  std::string v(s, n);
+  lua_pop(L, 1);
+  return v;
+}
+
+inline int StackHeight(const script::State& state) { return lua_gettop(state.L()); }
+
+// Expects the stack of `state` at `height`; a disposed state has no stack left to check.
+inline void ExpectStackHeight(const script::State& state, int height) {
+  if (!state.disposed()) EXPECT_EQ(StackHeight(state), height) << "script stack height changed";
+}
+
+// A script state with the stack check at tear-down.
 class ScriptTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    top_ = lua_gettop(state.L());
-  }
-  void TearDown() override {
-    if (!state.disposed()) {
-      EXPECT_EQ(lua_gettop(state.L()), top_) << "script stack height changed";
-    }
-  }
+  void SetUp() override { top_ = StackHeight(state); }
+  void TearDown() override { ExpectStackHeight(state, top_); }
 
-  // Runs code; returns "" on success, else the error text.
-  std::string Run(const std::string& code) {
-    try {
-      state.DoString(code, "=test");
-      return "";
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-  }
-  // The error text up to the traceback.
-  std::string RunError(const std::string& code) {
-    std::string e = Run(code);
-    auto pos = e.find("\nstack traceback:");
-    return pos == std::string::npos ? e : e.substr(0, pos);
-  }
-  // Evaluates an expression and returns tostring() of its value.
-  std::string Eval(const std::string& expr) {
-    std::string err = Run("__result = tostring(" + expr + ")");
-    if (!err.empty()) return "error: " + err;
-    lua_getglobal(state.L(), "__result");
-    size_t n = 0;
-    const char* s = lua_tolstring(state.L(), -1, &n);
-    std::string v(s, n);
-    lua_pop(state.L(), 1);
-    return v;
-  }
+  std::string Run(const std::string& code) { return RunScript(state, code); }
+  std::string RunError(const std::string& code) { return WithoutTraceback(Run(code)); }
+  std::string Eval(const std::string& expr) { return EvalScript(state, expr); }
 
   script::State state;
 

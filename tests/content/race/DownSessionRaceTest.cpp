@@ -8,22 +8,22 @@
 
 #include "content/DownSession.h"
 #include "platform/engine/Settings.h"
-#include "tests/content/support/HttpFaultServer.h"
-#include "tests/files/ZipFixture.h"
+#include "tests/support/HttpFaultServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZipFixture.h"
 
 namespace {
 
-using content_test::HttpFaultServer;
-using content_test::Mode;
-using content_test::Resource;
+using testing_support::HttpFaultServer;
+using testing_support::Mode;
+using testing_support::Resource;
 
 TEST(DownSessionRace, PollingAndStoppingWhileTheWorkerRuns) {
   testing_support::TempDir dir;
   std::mt19937 rng(1);
   std::string noise(200000, '\0');
   for (auto& c : noise) c = static_cast<char>(rng());
-  files_test::MakeZip(dir / "a.zip", {{"a.bin", noise, true}, {"b.txt", std::string(100000, 'b')}});
+  testing_support::MakeZip(dir / "a.zip", {{"a.bin", noise, true}, {"b.txt", std::string(100000, 'b')}});
   HttpFaultServer server;
   for (int i = 0; i < 2; ++i) {
     Resource r;

@@ -17,9 +17,9 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Texture.h"
-#include "tests/content/support/HttpFaultServer.h"
-#include "tests/files/ZipFixture.h"
+#include "tests/support/HttpFaultServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZipFixture.h"
 
 namespace {
 
@@ -360,11 +360,11 @@ TEST_F(CatalogTest, MalformedFilesFailWithTheirReason) {
 }
 
 TEST_F(CatalogTest, ReadsEntriesOfThePackage) {
-  files_test::MakeZip(dir / "pkg.zip",
+  testing_support::MakeZip(dir / "pkg.zip",
                      {{"assets/c/ui.bundle", Bundle({{"t", {{"type", "TextAsset"}, {"text", "in package"}}}}).dump()}});
   const std::string good = "jar:file://" + (dir / "pkg.zip").string() + "!/assets/c/ui.bundle";
   // A stored entry whose data no longer matches its checksum.
-  files_test::MakeZip(dir / "bad.zip", {{"assets/c/ui.bundle",
+  testing_support::MakeZip(dir / "bad.zip", {{"assets/c/ui.bundle",
                                         Bundle({{"t", {{"type", "TextAsset"}, {"text", "damaged!"}}}}).dump(), true}});
   std::string bytes = testing_support::ReadFile(dir / "bad.zip");
   bytes[bytes.find("damaged!")] = 'D';
@@ -405,8 +405,8 @@ TEST_F(CatalogTest, ReadsEntriesOfThePackage) {
 }
 
 TEST_F(CatalogTest, RemoteBundlesArriveOnALaterFrame) {
-  content_test::HttpFaultServer server;
-  content_test::Resource r;
+  testing_support::HttpFaultServer server;
+  testing_support::Resource r;
   r.body = Bundle({{"t", {{"type", "TextAsset"}, {"text", "from afar"}}},
                    {"p", {{"type", "Prefab"}, {"root", {{"name", "Far"}}}}}})
                .dump();

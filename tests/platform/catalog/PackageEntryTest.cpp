@@ -10,8 +10,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/WebRequest.h"
-#include "tests/files/ZipFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZipFixture.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(PackageEntryTest, CatalogAndWebRequestReadTheSameEntry) {
   auto engine = std::make_unique<engine::Engine>();
 
   const std::string package = (dir / "app%41.zip").string();
-  files_test::MakeZip(package, {{"assets/100%.bundle", TextBundle("lone")},
+  testing_support::MakeZip(package, {{"assets/100%.bundle", TextBundle("lone")},
                                {"assets/a%20b.bundle", TextBundle("escaped")},
                                {"assets/c d.bundle", TextBundle("spaced")}});
   const struct {

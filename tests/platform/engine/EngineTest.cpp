@@ -2,9 +2,13 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine_test {
+
+using namespace engine;
+using namespace testing_support;
+
 namespace {
 
 using EngineTest = EngineFixture;

@@ -10,9 +10,13 @@
 #include "platform/engine/AnimationEvent.h"
 #include "platform/engine/Gesture.h"
 #include "platform/engine/Log.h"
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine_test {
+
+using namespace engine;
+using namespace testing_support;
+
 namespace {
 
 std::vector<std::string> journal;

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "platform/engine/Package.h"
-#include "tests/files/ZipFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZipFixture.h"
 
 namespace engine_test {
 namespace {
@@ -20,7 +20,7 @@ using testing_support::WriteFile;
 const std::string kBig(200000, 'b');  // more than one piece
 
 // The same entries in both kinds of package, files first, in the order the zip stores them.
-const std::vector<files_test::ZipEntry> kEntries = {
+const std::vector<testing_support::ZipEntry> kEntries = {
     {"assets/ver.txt", "1.2"}, {"assets/100%.txt", "lone"}, {"assets/a%20b.txt", "escaped"},
     {"assets/A.txt", "upper"}, {"assets/big.bin", kBig},    {"assets/dir/", ""},
 };
@@ -30,7 +30,7 @@ struct Packages {
   std::string zip = (dir / "app.zip").string();
   std::string folder = (dir / "pkg").string();
   Packages() {
-    files_test::MakeZip(zip, kEntries);
+    testing_support::MakeZip(zip, kEntries);
     for (const auto& e : kEntries) {
       if (e.name.back() == '/')
         fs::create_directories(fs::path(folder) / e.name);
@@ -122,7 +122,7 @@ TEST(PackageTest, PiecesStopsAndFailures) {
 
   // A stored entry whose bytes no longer match its checksum.
   const fs::path bad = p.dir / "bad.zip";
-  files_test::MakeZip(bad, {{"assets/x.txt", "damaged!", true}});
+  testing_support::MakeZip(bad, {{"assets/x.txt", "damaged!", true}});
   std::string bytes = testing_support::ReadFile(bad);
   bytes[bytes.find("damaged!")] = 'D';
   WriteFile(bad, bytes);

@@ -2,9 +2,13 @@
 #include <atomic>
 #include <thread>
 
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine_test {
+
+using namespace engine;
+using namespace testing_support;
+
 namespace {
 
 using PostRace = EngineFixture;

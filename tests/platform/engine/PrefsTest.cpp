@@ -2,9 +2,13 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine_test {
+
+using namespace engine;
+using namespace testing_support;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,9 +1,13 @@
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine_test {
+
+using namespace engine;
+using namespace testing_support;
+
 namespace {
 
 using RoutineTest = EngineFixture;

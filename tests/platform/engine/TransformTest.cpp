@@ -1,8 +1,12 @@
 #include <cmath>
 
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine_test {
+
+using namespace engine;
+using namespace testing_support;
+
 namespace {
 
 constexpr float kEps = 1e-4f;

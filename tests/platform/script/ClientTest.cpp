@@ -10,12 +10,14 @@
 #include "platform/script/Host.h"
 #include "platform/script/Looper.h"
 #include "platform/script/Routines.h"
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/ScriptFixture.h"
 
 namespace {
 
 using engine::LogCapture;
 using engine::LogLevel;
+using testing_support::EvalScript;
 using testing_support::WriteFile;
 
 // Exposes the protected steps, and can fail reads for one file name.
@@ -31,14 +33,6 @@ class TestClient : public script::Client {
   }
 };
 
-std::string Str(script::State& s, const std::string& expr) {
-  s.DoString("__r = tostring(" + expr + ")");
-  lua_getglobal(s.L(), "__r");
-  std::string v = lua_tostring(s.L(), -1);
-  lua_pop(s.L(), 1);
-  return v;
-}
-
 engine::Routine Steps(int* n) {
   for (;;) {
     ++*n;
@@ -46,13 +40,16 @@ engine::Routine Steps(int* n) {
   }
 }
 
-class ClientTest : public engine_test::EngineFixture {
+class ClientTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
     script::SetRegistrations(&Register);
   }
   void TearDown() override {
+    // The looper's calls and the script calls of the test leave the client's stack as they found it.
+    if (script::Client* c = script::Client::Instance(); c && c->state() == checked_)
+      testing_support::ExpectStackHeight(*checked_, checkedTop_);
     engine.reset();
     script::SetRegistrations(nullptr);
   }
@@ -66,10 +63,17 @@ class ClientTest : public engine_test::EngineFixture {
 
   TestClient* MakeClient(std::function<void(TestClient&)> init = {}) {
     auto* go = engine::GameObject::Create("client");
-    return go->AddComponent<TestClient>([&](TestClient& c) {
+    TestClient* client = go->AddComponent<TestClient>([&](TestClient& c) {
       if (init) init(c);
     });
+    checked_ = client->state();
+    checkedTop_ = checked_ ? testing_support::StackHeight(*checked_) : 0;
+    return client;
   }
+
+ private:
+  script::State* checked_ = nullptr;  // the state of the last client made
+  int checkedTop_ = 0;
 };
 
 TEST_F(ClientTest, StateHasItsLibrariesPreloadsRegistrationsAndPrint) {
@@ -78,28 +82,28 @@ TEST_F(ClientTest, StateHasItsLibrariesPreloadsRegistrationsAndPrint) {
   ASSERT_EQ(script::Client::Instance(), c);
   script::State& s = *c->state();
   EXPECT_EQ(script::MainState(), &s);
-  EXPECT_EQ(lua_gettop(s.L()), 0);
-  EXPECT_EQ(Str(s, "registered_before_start"), "true");
-  EXPECT_EQ(Str(s, "type(lpeg.match)"), "function");
-  EXPECT_EQ(Str(s, "lpeg.match(lpeg.R('09')^1, '2024x')"), "5");
-  EXPECT_EQ(Str(s, "struct.size('>i')"), "4");
-  EXPECT_EQ(Str(s, "require('struct') == struct"), "true");
-  EXPECT_EQ(Str(s, "type(require('socket.core').gettime)"), "function");
-  EXPECT_EQ(Str(s, "type(require('mime.core').b64)"), "function");
-  EXPECT_EQ(Str(s, "package.path"), "");
-  EXPECT_EQ(Str(s, "type(UpdateBeat) .. type(LateUpdateBeat) .. type(FixedUpdateBeat)"), "tabletabletable");
+  EXPECT_EQ(testing_support::StackHeight(s), 0);
+  EXPECT_EQ(EvalScript(s, "registered_before_start"), "true");
+  EXPECT_EQ(EvalScript(s, "type(lpeg.match)"), "function");
+  EXPECT_EQ(EvalScript(s, "lpeg.match(lpeg.R('09')^1, '2024x')"), "5");
+  EXPECT_EQ(EvalScript(s, "struct.size('>i')"), "4");
+  EXPECT_EQ(EvalScript(s, "require('struct') == struct"), "true");
+  EXPECT_EQ(EvalScript(s, "type(require('socket.core').gettime)"), "function");
+  EXPECT_EQ(EvalScript(s, "type(require('mime.core').b64)"), "function");
+  EXPECT_EQ(EvalScript(s, "package.path"), "");
+  EXPECT_EQ(EvalScript(s, "type(UpdateBeat) .. type(LateUpdateBeat) .. type(FixedUpdateBeat)"), "tabletabletable");
 
   s.DoString("print('a', 1, nil, true)");
   EXPECT_EQ(log.Texts(LogLevel::Info).back(), "a\t1\tnil\ttrue");
   s.DoString("ok, err = pcall(print, setmetatable({}, {__tostring = function() return {} end}))");
-  EXPECT_EQ(Str(s, "ok"), "false");
-  EXPECT_NE(Str(s, "err").find("'tostring' must return a string to 'print'"), std::string::npos);
+  EXPECT_EQ(EvalScript(s, "ok"), "false");
+  EXPECT_NE(EvalScript(s, "err").find("'tostring' must return a string to 'print'"), std::string::npos);
   // A __tostring that raises, or that prints its own value without end, raises through print.
   s.DoString("ok, err = pcall(print, setmetatable({}, {__tostring = function() error('no text') end}))");
-  EXPECT_NE(Str(s, "err").find("no text"), std::string::npos);
+  EXPECT_NE(EvalScript(s, "err").find("no text"), std::string::npos);
   s.DoString("t = setmetatable({}, {__tostring = function(self) print(self) return 'x' end}) ok, err = pcall(print, t)");
-  EXPECT_EQ(Str(s, "ok"), "false");
-  EXPECT_NE(Str(s, "err").find("C stack overflow"), std::string::npos);
+  EXPECT_EQ(EvalScript(s, "ok"), "false");
+  EXPECT_NE(EvalScript(s, "err").find("C stack overflow"), std::string::npos);
 }
 
 TEST_F(ClientTest, SearchListRules) {
@@ -180,12 +184,12 @@ TEST_F(ClientTest, RequireReadsThroughTheClientAndReportsReadFailures) {
   WriteFile(dir / "lua/mod.lua", "return { answer = 42 }");
   WriteFile(dir / "lua/broken.lua", "return 1");
   script::State& s = *c->state();
-  EXPECT_EQ(Str(s, "require('mod').answer"), "42");
+  EXPECT_EQ(EvalScript(s, "require('mod').answer"), "42");
   s.DoString("ok, err = pcall(require, 'broken')");
-  EXPECT_EQ(Str(s, "ok"), "false");
-  EXPECT_NE(Str(s, "err").find("cannot decode " + dir.str() + "/lua/broken.lua"), std::string::npos);
+  EXPECT_EQ(EvalScript(s, "ok"), "false");
+  EXPECT_NE(EvalScript(s, "err").find("cannot decode " + dir.str() + "/lua/broken.lua"), std::string::npos);
   s.DoString("ok, err = pcall(require, 'absent')");
-  EXPECT_NE(Str(s, "err").find("no script 'absent' in the search folders"), std::string::npos);
+  EXPECT_NE(EvalScript(s, "err").find("no script 'absent' in the search folders"), std::string::npos);
 }
 
 TEST_F(ClientTest, LooperCallsTheBeatsEveryFrame) {
@@ -200,9 +204,9 @@ TEST_F(ClientTest, LooperCallsTheBeatsEveryFrame) {
   )");
   engine::Time::SetTimeScale(0.25);  // two frames make one fixed step
   Frame(0.04);
-  EXPECT_EQ(Str(s, "table.concat(calls, ' ')"), "U0.01/0.04 L");
+  EXPECT_EQ(EvalScript(s, "table.concat(calls, ' ')"), "U0.01/0.04 L");
   Frame(0.04);
-  EXPECT_EQ(Str(s, "table.concat(calls, ' ')"), "U0.01/0.04 L F0.02 U0.01/0.04 L");
+  EXPECT_EQ(EvalScript(s, "table.concat(calls, ' ')"), "U0.01/0.04 L F0.02 U0.01/0.04 L");
   ASSERT_NE(c->looper(), nullptr);
   EXPECT_TRUE(c->looper()->running());
 }
@@ -219,11 +223,11 @@ TEST_F(ClientTest, ABeatKeepsCallingItsListenersPastAFailureAndReportsIt) {
     UpdateBeat:Add(function() calls[#calls + 1] = 'third'; UpdateBeat:Remove(second) end)
   )");
   Frame();
-  EXPECT_EQ(Str(s, "table.concat(calls, ' ')"), "first second third");
+  EXPECT_EQ(EvalScript(s, "table.concat(calls, ' ')"), "first second third");
   EXPECT_TRUE(log.Contains("UpdateBeat: (string):4: boom\nstack traceback:")) << log.Entries().back().text;
   Frame();  // the looper goes on; the removed listener is gone
-  EXPECT_EQ(Str(s, "table.concat(calls, ' ')"), "first second third first third");
-  EXPECT_EQ(Str(s, "UpdateBeat:Count()"), "2");
+  EXPECT_EQ(EvalScript(s, "table.concat(calls, ' ')"), "first second third first third");
+  EXPECT_EQ(EvalScript(s, "UpdateBeat:Count()"), "2");
 }
 
 TEST_F(ClientTest, RemovingALaterListenerDuringABeatSkipsIt) {
@@ -236,7 +240,7 @@ TEST_F(ClientTest, RemovingALaterListenerDuringABeatSkipsIt) {
     UpdateBeat:Add(later)
   )");
   Frame();
-  EXPECT_EQ(Str(s, "table.concat(calls, ' ')"), "first");
+  EXPECT_EQ(EvalScript(s, "table.concat(calls, ' ')"), "first");
 }
 
 TEST_F(ClientTest, ALooperWithoutItsBeatTableFailsAndIsRemoved) {
@@ -248,7 +252,7 @@ TEST_F(ClientTest, ALooperWithoutItsBeatTableFailsAndIsRemoved) {
   EXPECT_TRUE(log.Contains("the looper needs the global table LateUpdateBeat"));
   EXPECT_EQ(c->looper(), nullptr);
   Frame();
-  EXPECT_EQ(Str(s, "calls"), "0");
+  EXPECT_EQ(EvalScript(s, "calls"), "0");
 }
 
 TEST_F(ClientTest, QuitCallsOnApplicationQuitAndDisposesTheState) {
@@ -283,16 +287,16 @@ TEST_F(ClientTest, ScriptsStartHostRoutinesOnce) {
   script::State& s = *c->state();
   routineSteps = 0;
   s.DoString("r = TestHost.MakeRoutine()");
-  EXPECT_EQ(Str(s, "r.isDone"), "false");
+  EXPECT_EQ(EvalScript(s, "r.isDone"), "false");
   s.DoString("r:Start()");
   EXPECT_EQ(routineSteps, 1);
   Frame();
   EXPECT_EQ(routineSteps, 2);
   s.DoString("ok, err = pcall(r.Start, r)");
-  EXPECT_EQ(Str(s, "ok"), "false");
-  EXPECT_NE(Str(s, "err").find("was already started"), std::string::npos);
+  EXPECT_EQ(EvalScript(s, "ok"), "false");
+  EXPECT_NE(EvalScript(s, "err").find("was already started"), std::string::npos);
   s.DoString("r:Stop()");
-  EXPECT_EQ(Str(s, "r.isDone"), "true");
+  EXPECT_EQ(EvalScript(s, "r.isDone"), "true");
   Frame();
   EXPECT_EQ(routineSteps, 2);
 }

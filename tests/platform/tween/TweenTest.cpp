@@ -11,7 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tween.h"
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using tween::Tweener;
 using tween::TweenerPtr;
 using tween::Tweens;
 
-class TweenTest : public engine_test::EngineFixture {
+class TweenTest : public testing_support::EngineFixture {
  protected:
   // A float property from 2 to 10 over 1 s; frames of 0.25 s.
   TweenerPtr Property() {

@@ -5,7 +5,7 @@
 #include <asio.hpp>
 #include <cstdint>
 
-namespace host_test {
+namespace testing_support {
 
 class DeafListener {
  public:
@@ -22,4 +22,4 @@ class DeafListener {
   asio::ip::tcp::acceptor acceptor_{io_};
 };
 
-}  // namespace host_test
+}  // namespace testing_support

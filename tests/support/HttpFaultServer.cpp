@@ -1,4 +1,4 @@
-#include "tests/content/support/HttpFaultServer.h"
+#include "tests/support/HttpFaultServer.h"
 
 #include <sys/socket.h>
 
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-namespace content_test {
+namespace testing_support {
 
 using asio::ip::tcp;
 
@@ -266,4 +266,4 @@ void HttpFaultServer::ClearRequests() {
   impl_->requests.clear();
 }
 
-}  // namespace content_test
+}  // namespace testing_support

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace content_test {
+namespace testing_support {
 
 class Nginx {
  public:
@@ -33,4 +33,4 @@ class Nginx {
   int port_ = 0;
 };
 
-}  // namespace content_test
+}  // namespace testing_support

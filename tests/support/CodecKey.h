@@ -6,16 +6,16 @@
 #include "files/CodecText.h"
 #include "platform/engine/Settings.h"
 
-namespace files_test {
+namespace testing_support {
 
-inline constexpr const char* kTestKey = "zvtest01";
+inline constexpr const char* kTestCodecKey = "zvtest01";
 
 class ScopedCodecKey {
  public:
-  explicit ScopedCodecKey(std::string key = kTestKey) { engine::Settings::Set(files::CodecText::kKeySetting, std::move(key)); }
+  explicit ScopedCodecKey(std::string key = kTestCodecKey) { engine::Settings::Set(files::CodecText::kKeySetting, std::move(key)); }
   ~ScopedCodecKey() { engine::Settings::Remove(files::CodecText::kKeySetting); }
   ScopedCodecKey(const ScopedCodecKey&) = delete;
   ScopedCodecKey& operator=(const ScopedCodecKey&) = delete;
 };
 
-}  // namespace files_test
+}  // namespace testing_support

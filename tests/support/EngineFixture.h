@@ -13,20 +13,18 @@
 #include "platform/engine/Time.h"
 #include "tests/support/TempDir.h"
 
-namespace engine_test {
-
-using namespace engine;
+namespace testing_support {
 
 class EngineFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    Settings::Set("engine.data_path", dir.str() + "/data");
-    Settings::Set("engine.package_path", dir.str() + "/package");
+    engine::Settings::Set("engine.data_path", dir.str() + "/data");
+    engine::Settings::Set("engine.package_path", dir.str() + "/package");
     StartEngine();
   }
   void TearDown() override { engine.reset(); }
 
-  void StartEngine() { engine = std::make_unique<Engine>([this] { return now; }); }
+  void StartEngine() { engine = std::make_unique<engine::Engine>([this] { return now; }); }
   // One frame of `dt` seconds of both frame time and real time.
   void Frame(double dt = 0.02) {
     now += dt;
@@ -36,13 +34,13 @@ class EngineFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) Frame(dt);
   }
 
-  testing_support::TempDir dir;
+  TempDir dir;
   double now = 100;  // the clock need not start at zero
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<engine::Engine> engine;
 };
 
 // Writes every engine call it receives to `journal` as "<id>.<call>".
-struct Recorder : ScriptComponent {
+struct Recorder : engine::ScriptComponent {
   static inline std::vector<std::string>* journal = nullptr;
   std::string id;
 
@@ -59,16 +57,16 @@ struct Recorder : ScriptComponent {
   void OnDestroy() override { Note("OnDestroy"); }
   void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
   void OnApplicationQuit() override { Note("OnApplicationQuit"); }
-  void OnTriggerEnter(Collider* other) override { Note("Enter:" + other->GetName()); }
-  void OnTriggerStay(Collider* other) override { Note("Stay:" + other->GetName()); }
-  void OnTriggerExit(Collider* other) override { Note("Exit:" + other->GetName()); }
+  void OnTriggerEnter(engine::Collider* other) override { Note("Enter:" + other->GetName()); }
+  void OnTriggerStay(engine::Collider* other) override { Note("Stay:" + other->GetName()); }
+  void OnTriggerExit(engine::Collider* other) override { Note("Exit:" + other->GetName()); }
 };
 
-inline Recorder* AddRecorder(GameObject* go, std::string id, bool enabled = true) {
+inline Recorder* AddRecorder(engine::GameObject* go, std::string id, bool enabled = true) {
   return go->AddComponent<Recorder>([&](Recorder& r) {
     r.id = std::move(id);
     r.SetEnabled(enabled);
   });
 }
 
-}  // namespace engine_test
+}  // namespace testing_support

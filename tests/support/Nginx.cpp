@@ -1,4 +1,4 @@
-#include "tests/content/support/Nginx.h"
+#include "tests/support/Nginx.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace content_test {
+namespace testing_support {
 
 namespace fs = std::filesystem;
 
@@ -160,4 +160,4 @@ Nginx::~Nginx() {
   ::waitpid(pid_, &status, 0);
 }
 
-}  // namespace content_test
+}  // namespace testing_support

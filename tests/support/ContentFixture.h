@@ -1,5 +1,6 @@
 // A running engine with its own data and package folders, short transfer time-outs, and the content
-// statics reset before and after each test.
+// statics reset before and after each test; with a script state holding every registration, for the
+// script surface.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,14 +11,17 @@
 #include <string>
 #include <thread>
 
+#include "bindings/Bindings.h"
 #include "content/Loom.h"
 #include "content/ZVAssetCatalog.h"
 #include "platform/catalog/Catalog.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Settings.h"
+#include "platform/script/State.h"
+#include "tests/support/ScriptFixture.h"
 #include "tests/support/TempDir.h"
 
-namespace content_test {
+namespace testing_support {
 
 inline void ResetContentStatics() {
   catalog::Catalog::Reset();
@@ -68,16 +72,9 @@ class ContentFixture : public ::testing::Test {
     return true;
   }
 
-  testing_support::TempDir dir;
+  TempDir dir;
   std::unique_ptr<engine::Engine> engine_;
 };
-
-}  // namespace content_test
-
-#include "bindings/Bindings.h"
-#include "platform/script/State.h"
-
-namespace content_test {
 
 // The fixture with a script state holding every registration, and the stack-height check at tear-down.
 class ScriptedContentFixture : public ContentFixture {
@@ -86,37 +83,17 @@ class ScriptedContentFixture : public ContentFixture {
     ContentFixture::SetUp();
     state = std::make_unique<script::State>();
     bindings::RegisterAll(*state);
-    top_ = lua_gettop(state->L());
+    top_ = StackHeight(*state);
   }
   void TearDown() override {
-    EXPECT_EQ(lua_gettop(state->L()), top_) << "script stack height changed";
+    ExpectStackHeight(*state, top_);
     state.reset();
     ContentFixture::TearDown();
   }
 
   // "" on success, else the error text up to the traceback.
-  std::string Run(const std::string& code) {
-    try {
-      state->DoString(code, "=test");
-      return "";
-    } catch (const std::exception& e) {
-      std::string msg = e.what();
-      auto pos = msg.find("\nstack traceback:");
-      return pos == std::string::npos ? msg : msg.substr(0, pos);
-    }
-  }
-  // tostring() of an expression's value, or "error: ..." when it raises.
-  std::string Eval(const std::string& expr) {
-    std::string err = Run("__result = tostring(" + expr + ")");
-    if (!err.empty()) return "error: " + err;
-    lua_State* L = state->L();
-    lua_getglobal(L, "__result");
-    size_t n = 0;
-    const char* s = lua_tolstring(L, -1, &n);
-    std::string v(s, n);
-    lua_pop(L, 1);
-    return v;
-  }
+  std::string Run(const std::string& code) { return WithoutTraceback(RunScript(*state, code)); }
+  std::string Eval(const std::string& expr) { return EvalScript(*state, expr); }
 
   std::unique_ptr<script::State> state;
 
@@ -124,4 +101,4 @@ class ScriptedContentFixture : public ContentFixture {
   int top_ = 0;
 };
 
-}  // namespace content_test
+}  // namespace testing_support

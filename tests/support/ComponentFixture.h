@@ -17,7 +17,7 @@
 #include "tests/support/ScriptFixture.h"
 #include "tests/support/TempDir.h"
 
-namespace host_test {
+namespace testing_support {
 
 // recorder(label[, keys]): a table labelled `label` with a function under each of `keys` (default: every
 // key LuaBehaviour caches); each notes "Key(self,args...)", tables by their label, objects by name.
@@ -43,7 +43,7 @@ inline constexpr const char* kRecorder = R"(
   end
 )";
 
-class ComponentTest : public testing_support::ScriptTest {
+class ComponentTest : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
@@ -89,9 +89,9 @@ class ComponentTest : public testing_support::ScriptTest {
   script::Ref Global(const char* name) { return state.Global(name); }
 
   engine::LogCapture log;
-  testing_support::TempDir dir;
+  TempDir dir;
   double now = 100;
   std::unique_ptr<engine::Engine> engine;
 };
 
-}  // namespace host_test
+}  // namespace testing_support

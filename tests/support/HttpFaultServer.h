@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace content_test {
+namespace testing_support {
 
 enum class Mode {
   HonourRange,  // HEAD with the length; GET honours "bytes=a-" and "bytes=a-b" (206, or 416 "*/N")
@@ -60,4 +60,4 @@ class HttpFaultServer {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace content_test
+}  // namespace testing_support

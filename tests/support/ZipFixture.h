@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace files_test {
+namespace testing_support {
 
 struct ZipEntry {
   std::string name;
@@ -67,4 +67,4 @@ inline std::set<std::string> Tree(const std::filesystem::path& root) {
   return out;
 }
 
-}  // namespace files_test
+}  // namespace testing_support
