@@ -657,32 +657,30 @@ template <IsRecord T>
 struct IsValueType<T> : std::true_type {};
 
 // A reference to `v` in the state of `in`, as scripts there see it (an object by its most-derived
-// registered type); none when `in` is inert.
+// registered type); none when `in` is inert. Pushing may allocate, so it runs protected.
 template <class T>
 Ref RefTo(const Ref& in, const T& v) {
   lua_State* L = in.L();
   if (!L) return {};
-  int top = lua_gettop(L);
-  try {
+  Ref r;
+  Protected(L, [&](lua_State* L) {
     PushValue(L, in.rt(), v);
-  } catch (...) {
-    lua_settop(L, top);
-    throw;
-  }
-  Ref r = Ref::FromStack(L, -1);
-  lua_settop(L, top);
+    r = Ref::FromStack(L, -1);
+  });
   return r;
 }
 
+// The arguments are pushed inside the protected call too: pushing one may allocate.
 template <class... A>
 void Function::Call(const A&... args) const {
   lua_State* L = this->L();
   if (!L) return;
   [[maybe_unused]] Runtime* rt = this->rt();
-  int handler = Begin(L);
-  (PushValue(L, rt, args), ...);
-  Finish(L, handler, static_cast<int>(sizeof...(A)), 0);
-  lua_settop(L, handler - 1);
+  Protected(L, [&](lua_State* L) {
+    int handler = Begin(L);
+    (PushValue(L, rt, args), ...);
+    Finish(L, handler, static_cast<int>(sizeof...(A)), 0);
+  });
 }
 
 template <class R, class... A>
@@ -690,16 +688,15 @@ R Function::Invoke(const A&... args) const {
   lua_State* L = this->L();
   if (!L) return R{};
   Runtime* rt = this->rt();
-  int handler = Begin(L);
-  (PushValue(L, rt, args), ...);
-  Finish(L, handler, static_cast<int>(sizeof...(A)), 1);
-  MemberInfo m{rt, "script function result", MemberInfo::Kind::Field};
-  struct Pop {
-    lua_State* L;
-    int top;
-    ~Pop() { lua_settop(L, top); }
-  } pop{L, handler - 1};
-  return Conv<R>::Get(L, -1, &m);
+  R result{};
+  Protected(L, [&](lua_State* L) {
+    int handler = Begin(L);
+    (PushValue(L, rt, args), ...);
+    Finish(L, handler, static_cast<int>(sizeof...(A)), 1);
+    MemberInfo m{rt, "script function result", MemberInfo::Kind::Field};
+    result = Conv<R>::Get(L, -1, &m);
+  });
+  return result;
 }
 
 }  // namespace script

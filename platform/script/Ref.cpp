@@ -1,5 +1,7 @@
 #include "platform/script/Ref.h"
 
+#include <exception>
+
 #include "platform/script/CallDepth.h"
 #include "platform/script/StackValue.h"
 
@@ -53,76 +55,84 @@ bool Ref::operator==(const Ref& o) const {
 }
 
 namespace {
-int protectedGet(lua_State* L) {  // table, key
-  lua_gettable(L, 1);
-  return 1;
-}
-int protectedSet(lua_State* L) {  // table, key, value
-  lua_settable(L, 1);
+
+struct ProtectedBody {
+  void (*body)(lua_State* L, void* ctx);
+  void* ctx;
+  std::exception_ptr error;
+};
+
+// Catches only the host's exceptions: the interpreter's own errors are not std::exceptions and unwind
+// on to the protected call.
+int runProtected(lua_State* L) {
+  auto* b = static_cast<ProtectedBody*>(lua_touserdata(L, 1));
+  lua_settop(L, 0);
+  try {
+    b->body(L, b->ctx);
+  } catch (const std::exception&) {
+    b->error = std::current_exception();
+  }
   return 0;
 }
+
 }  // namespace
 
+void Protected(lua_State* L, void (*body)(lua_State* L, void* ctx), void* ctx, const char* otherError) {
+  ProtectedBody b{body, ctx, nullptr};
+  int top = lua_gettop(L);
+  if (lua_cpcall(L, runProtected, &b) != 0) {
+    struct Restore {
+      lua_State* L;
+      int top;
+      ~Restore() { lua_settop(L, top); }
+    } restore{L, top};
+    throw Error(lua_isstring(L, -1) ? lua_tostring(L, -1) : otherError);
+  }
+  if (b.error) std::rethrow_exception(b.error);
+}
+
+// Through the protected call: the table's metamethods may raise.
 Ref Table::Get(const char* key) const {
   lua_State* L = this->L();
   if (!L) return {};
-  int top = lua_gettop(L);
-  lua_pushcfunction(L, protectedGet);
-  Push(L);
-  lua_pushstring(L, key);
   CallDepth depth;  // a metamethod may run a script
-  if (depth.overflow()) {
-    lua_settop(L, top);
-    throw Error(CallDepth::kOverflow);
-  }
-  if (lua_pcall(L, 2, 1, 0) != 0) {
-    std::string msg = lua_isstring(L, -1) ? lua_tostring(L, -1) : "error reading a table field";
-    lua_settop(L, top);
-    throw Error(msg);
-  }
-  Ref r = Ref::FromStack(L, -1);
-  lua_settop(L, top);
+  if (depth.overflow()) throw Error(CallDepth::kOverflow);
+  Ref r;
+  Protected(L, [&](lua_State* L) {
+    Push(L);
+    lua_getfield(L, -1, key);
+    r = Ref::FromStack(L, -1);
+  }, "error reading a table field");
   return r;
 }
 
 void Table::Set(const char* key, const Ref& value) const {
   lua_State* L = this->L();
   if (!L) return;
-  int top = lua_gettop(L);
-  lua_pushcfunction(L, protectedSet);
-  Push(L);
-  lua_pushstring(L, key);
-  value.Push(L);
   CallDepth depth;
-  if (depth.overflow()) {
-    lua_settop(L, top);
-    throw Error(CallDepth::kOverflow);
-  }
-  if (lua_pcall(L, 3, 0, 0) != 0) {
-    std::string msg = lua_isstring(L, -1) ? lua_tostring(L, -1) : "error writing a table field";
-    lua_settop(L, top);
-    throw Error(msg);
-  }
-  lua_settop(L, top);
+  if (depth.overflow()) throw Error(CallDepth::kOverflow);
+  Protected(L, [&](lua_State* L) {
+    Push(L);
+    value.Push(L);
+    lua_setfield(L, -2, key);
+  }, "error writing a table field");
 }
 
+// Protected, as reading a key or value as text may allocate.
 void Table::ForEach(const std::function<void(const StackValue&, const StackValue&)>& fn) const {
   lua_State* L = this->L();
   if (!L) return;
-  struct Restore {
-    lua_State* L;
-    int top;
-    ~Restore() { lua_settop(L, top); }
-  } restore{L, lua_gettop(L)};
-  Push(L);
-  if (!lua_istable(L, -1)) return;
-  int table = lua_gettop(L);
   Runtime* rt = this->rt();
-  lua_pushnil(L);
-  while (lua_next(L, table) != 0) {
-    fn(StackValue(L, -2, rt), StackValue(L, -1, rt));
-    lua_pop(L, 1);
-  }
+  Protected(L, [&](lua_State* L) {
+    Push(L);
+    if (!lua_istable(L, -1)) return;
+    int table = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, table) != 0) {
+      fn(StackValue(L, -2, rt), StackValue(L, -1, rt));
+      lua_pop(L, 1);
+    }
+  });
 }
 
 int Traceback(lua_State* L) {

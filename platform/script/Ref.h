@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/script/Error.h"
 #include "platform/script/Lua.h"
@@ -23,6 +24,20 @@ struct StateLife {
 
 // Message handler of protected calls: the error text followed by the stack traceback.
 int Traceback(lua_State* L);
+
+// Runs body(L, ctx) inside a protected call. Host code that works a state outside a script's call has
+// no protected call around it, so an error of the interpreter there (a failed allocation, for one)
+// would unwind the host to no handler; inside, it comes back as script::Error with the message. A
+// std::exception of the body is rethrown as it is. The body gets a frame of its own: it pushes what it
+// needs (stack indices of the caller's frame do not reach into it), and what it leaves is dropped.
+// `otherError` is the message when the error value is not a text.
+void Protected(lua_State* L, void (*body)(lua_State* L, void* ctx), void* ctx, const char* otherError);
+
+template <class F>
+void Protected(lua_State* L, F&& body, const char* otherError = "script error") {
+  using Body = std::remove_reference_t<F>;
+  Protected(L, [](lua_State* L, void* ctx) { (*static_cast<Body*>(ctx))(L); }, &body, otherError);
+}
 
 // The life of the state that runs L (throws when L has no binding runtime).
 std::shared_ptr<StateLife> LifeOf(lua_State* L);

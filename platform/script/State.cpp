@@ -155,17 +155,13 @@ int State::LoadFile(lua_State* L) {
 void State::DoString(std::string_view code, const std::string& chunkName) { DoBuffer(code, chunkName); }
 
 void State::DoBuffer(std::string_view bytes, const std::string& chunkName) {
-  int top = lua_gettop(L_);
   CallDepth depth;
   if (depth.overflow()) throw Error(CallDepth::kOverflow);
-  lua_pushcfunction(L_, Traceback);
-  if (luaL_loadbuffer(L_, bytes.data(), bytes.size(), chunkName.c_str()) != 0 ||
-      lua_pcall(L_, 0, 0, top + 1) != 0) {
-    std::string msg = lua_isstring(L_, -1) ? lua_tostring(L_, -1) : "script error";
-    lua_settop(L_, top);
-    throw Error(msg, true);
-  }
-  lua_settop(L_, top);
+  Protected(L_, [&](lua_State* L) {
+    lua_pushcfunction(L, Traceback);
+    if (luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str()) != 0 || lua_pcall(L, 0, 0, 1) != 0)
+      throw Error(lua_isstring(L, -1) ? lua_tostring(L, -1) : "script error", true);
+  });
 }
 
 void State::DoFile(const std::string& name) {
@@ -177,9 +173,11 @@ void State::DoFile(const std::string& name) {
 }
 
 Table State::Globals() {
-  lua_pushvalue(L_, LUA_GLOBALSINDEX);
-  Table t = Table::FromStack(L_, -1);
-  lua_pop(L_, 1);
+  Table t;
+  Protected(L_, [&](lua_State* L) {
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    t = Table::FromStack(L, -1);
+  });
   return t;
 }
 
