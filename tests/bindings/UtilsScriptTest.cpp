@@ -3,7 +3,7 @@
 
 #include "bindings/Bindings.h"
 #include "host/Utils.h"
-#include "platform/engine/Settings.h"
+#include "tests/support/CodecKey.h"
 #include "tests/support/ScriptFixture.h"
 
 namespace {
@@ -12,13 +12,10 @@ class UtilsScriptTest : public testing_support::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    engine::Settings::Set(host::Utils::kKeySetting, std::string("zvtest01"));
     bindings::RegisterAll(state);
   }
-  void TearDown() override {
-    engine::Settings::Remove(host::Utils::kKeySetting);
-    ScriptTest::TearDown();
-  }
+
+  testing_support::ScopedCodecKey key;
 };
 
 TEST_F(UtilsScriptTest, Surface) {

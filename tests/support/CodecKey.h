@@ -12,7 +12,9 @@ inline constexpr const char* kTestCodecKey = "zvtest01";
 
 class ScopedCodecKey {
  public:
-  explicit ScopedCodecKey(std::string key = kTestCodecKey) { engine::Settings::Set(files::CodecText::kKeySetting, std::move(key)); }
+  explicit ScopedCodecKey(std::string key = kTestCodecKey) {
+    engine::Settings::Set(files::CodecText::kKeySetting, std::move(key));
+  }
   ~ScopedCodecKey() { engine::Settings::Remove(files::CodecText::kKeySetting); }
   ScopedCodecKey(const ScopedCodecKey&) = delete;
   ScopedCodecKey& operator=(const ScopedCodecKey&) = delete;

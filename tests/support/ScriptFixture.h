@@ -43,7 +43,9 @@ inline int StackHeight(const script::State& state) { return lua_gettop(state.L()
 
 // Expects the stack of `state` at `height`; a disposed state has no stack left to check.
 inline void ExpectStackHeight(const script::State& state, int height) {
-  if (!state.disposed()) EXPECT_EQ(StackHeight(state), height) << "script stack height changed";
+  if (!state.disposed()) {
+    EXPECT_EQ(StackHeight(state), height) << "script stack height changed";
+  }
 }
 
 // A script state with the stack check at tear-down.
