@@ -36,6 +36,11 @@ target_link_libraries(zv_lua_modules INTERFACE ${ZV_LUA_lpeg} ${ZV_LUA_socket} $
 add_library(zv_asio INTERFACE)
 target_compile_definitions(zv_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_DISABLE_STD_ALIGNED_ALLOC)
 target_link_libraries(zv_asio INTERFACE Threads::Threads)
+# asio orders its handler memory with std::atomic_thread_fence, which ThreadSanitizer does not model;
+# gcc says so in every unit that posts a handler. The fences are asio's, so only its users hear less.
+if(ZV_SANITIZE STREQUAL "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(zv_asio INTERFACE -Wno-tsan)
+endif()
 
 find_package(GTest REQUIRED)
 if(ZV_BENCH)

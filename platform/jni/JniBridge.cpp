@@ -87,17 +87,26 @@ std::optional<std::string> ReadString(JNIEnv* env, jstring s) {
   return engine::Utf16ToUtf8(units);
 }
 
-// A reference result of kind String or Object: a string as its text, another object held by a global
-// reference, Java null as no value. None (logged) when the VM has no room for the global reference.
-std::optional<Value> FromReference(JavaVM* vm, JNIEnv* env, jobject local, Kind kind, std::string_view sig) {
-  if (!local) return Value{};
-  if (kind == Kind::String) return Value{FromJava(env, static_cast<jstring>(local)).value_or(std::string())};
+// A reference result of kind String or Object into `out`: a string as its text, another object held by
+// a global reference, Java null as no value. False (logged) when the VM has no room for the global
+// reference. (An out parameter rather than an optional Value: moving the variant into an optional
+// draws gcc 12's -Wmaybe-uninitialized false positive.)
+bool FromReference(JavaVM* vm, JNIEnv* env, jobject local, Kind kind, std::string_view sig, Value& out) {
+  if (!local) {
+    out = std::monostate{};
+    return true;
+  }
+  if (kind == Kind::String) {
+    out = FromJava(env, static_cast<jstring>(local)).value_or(std::string());
+    return true;
+  }
   jobject global = env->NewGlobalRef(local);
   if (!global) {
     Log::Error("JNI: out of global references for a result of " + std::string(sig));
-    return std::nullopt;
+    return false;
   }
-  return Value{Object(std::make_shared<JniObject>(vm, global, DeclaredClass(sig)))};
+  out = Object(std::make_shared<JniObject>(vm, global, DeclaredClass(sig)));
+  return true;
 }
 
 class LocalFrame {
@@ -251,9 +260,7 @@ Result JniBridge::Dispatch(const Invocation& call) {
         break;
       case Kind::String:
       case Kind::Object: {
-        auto v = FromReference(vm_, env, env->GetStaticObjectField(cls, id), call.ret, sig);
-        if (!v) return {};
-        r.value = std::move(*v);
+        if (!FromReference(vm_, env, env->GetStaticObjectField(cls, id), call.ret, sig, r.value)) return {};
         break;
       }
       default:
@@ -334,9 +341,7 @@ Result JniBridge::Dispatch(const Invocation& call) {
   }
   if (Failed(env, [&] { return call.Describe() + " threw"; })) return {};
   if (call.ret == Kind::String || call.ret == Kind::Object) {
-    auto v = FromReference(vm_, env, obj, call.ret, sig);
-    if (!v) return {};
-    value = std::move(*v);
+    if (!FromReference(vm_, env, obj, call.ret, sig, value)) return {};
   }
   return Result{true, std::move(value)};
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <thread>
 
 #include "host/LuaModule.h"
@@ -27,17 +26,18 @@ using engine::Prefs;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-// A package of version `ver` (none: without a version file). Its main script prints which version of
-// the packaged scripts it ran, through a module found in sdata/Lua.
+// A package of version `ver` (null: without a version file). Its main script prints which version of
+// the packaged scripts it ran, through a module found in sdata/Lua. (The case table holds plain texts:
+// gcc 12 warns falsely of an uninitialised std::optional destroyed in a braced array of cases.)
 struct PackageSpec {
-  std::optional<std::string> ver;
+  const char* ver = nullptr;
   bool damaged = false;  // the last extracted entry's data does not match its checksum
   bool folder = false;   // laid out as a folder instead of a zip file
 };
 
-std::vector<testing_support::ZipEntry> Entries(const std::string& tag, const std::optional<std::string>& ver) {
+std::vector<testing_support::ZipEntry> Entries(const std::string& tag, const char* ver) {
   std::vector<testing_support::ZipEntry> e;
-  if (ver) e.push_back({"assets/ver.txt", *ver, true});
+  if (ver) e.push_back({"assets/ver.txt", ver, true});
   e.push_back({"assets/sdata/LuaMain.lua", host::Utils::Encode("print('main ran ' .. require('Mod').v)"), true});
   e.push_back({"assets/sdata/Lua/Mod.lua", host::Utils::Encode("return { v = '" + tag + "' }"), true});
   e.push_back({"assets/data/bundle.ab", "bundle", true});
@@ -54,7 +54,7 @@ class StartupTest : public ::testing::Test {
   void TearDown() override { Yorvu::Quorlin::SocketBase::Log::Trace::ClearListenersForTest(); }
 
   std::string MakePackage(const PackageSpec& p) {
-    const std::string tag = p.ver.value_or("none");
+    const std::string tag = p.ver ? p.ver : "none";
     if (p.folder) {
       fs::path root = dir / ("package-" + tag);
       fs::remove_all(root);
@@ -115,7 +115,7 @@ TEST_F(StartupTest, ScenariosAcrossStarts) {
     std::string prefs;
     bool extracts;
     std::string ran;                      // the main script's line; "" when it did not run
-    std::optional<std::string> config;    // the unpacked config file; none when absent
+    const char* config;                   // the unpacked config file; null when absent
     std::vector<std::string> present, absent;  // paths under the data folder
     std::vector<std::string> logged;
   };
@@ -164,7 +164,7 @@ TEST_F(StartupTest, ScenariosAcrossStarts) {
        "SETUP_VER=2 CUR_VERSION=3 DOWNLOAD_FULL=0 DOWNLOAD_REMOTE=0",
        true,
        "main ran 3",
-       std::nullopt,
+       nullptr,
        {"StreamingContent/sdata/Lua/Mod.lua"},
        {"datapak.pak"},
        {"解压出错:", "the next start extracts them again"}},
@@ -189,7 +189,7 @@ TEST_F(StartupTest, ScenariosAcrossStarts) {
        {"StreamingContent/data"},
        {}},
       {"a package without a version file compares the empty text",
-       {std::nullopt},
+       {nullptr},
        {},
        "SETUP_VER= CUR_VERSION= DOWNLOAD_FULL=0 DOWNLOAD_REMOTE=0",
        true,
@@ -208,7 +208,7 @@ TEST_F(StartupTest, ScenariosAcrossStarts) {
     EXPECT_EQ(log.Contains(s.ran), !s.ran.empty()) << s.ran;
     fs::path cfg = dir / "data/StreamingContent/config/game.cfg";
     if (s.config)
-      EXPECT_EQ(fs::exists(cfg) ? ReadFile(cfg) : "(missing)", *s.config);
+      EXPECT_EQ(fs::exists(cfg) ? ReadFile(cfg) : "(missing)", s.config);
     else
       EXPECT_FALSE(fs::exists(cfg));
     for (auto& p : s.present) EXPECT_TRUE(Exists(p)) << p;

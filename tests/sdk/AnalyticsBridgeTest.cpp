@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -163,8 +162,7 @@ TEST_F(AnalyticsBridgeTest, AccountAndUserCalls) {
 
 TEST_F(AnalyticsBridgeTest, TheDevicesOwnDistinctIdIsAStoredGuidWhileReportingIsOff) {
   std::string id = AnalyticsBridge::GetDistinctId();
-  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
-      << id;
+  EXPECT_THAT(id, ::testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
   EXPECT_EQ(AnalyticsBridge::GetDistinctId(), id);
   EXPECT_EQ(Prefs::GetString("save_mirvak_distinct_id"), id);
   EXPECT_TRUE(Take().empty());

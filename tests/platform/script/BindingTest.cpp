@@ -142,7 +142,6 @@ template <> struct IsValueType<Pair> : std::true_type {};
 namespace {
 
 std::string widgetTag(Widget& w, const std::string& s) { return w.label + s; }
-Widget* makeWidget() { return nullptr; }
 
 class BindingTest : public ScriptTest {
  protected:
