@@ -17,6 +17,8 @@ pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # Vectors, rotations, matrices, noise and splines under the engine's maths types and the tween layer.
 find_package(glm REQUIRED)
+# JSON for the settings file and the asset catalog's records.
+find_package(nlohmann_json 3 REQUIRED)
 
 # HTTP for downloads and remote catalog content.
 if(NOT TARGET PkgConfig::CURL)
