@@ -75,7 +75,9 @@ void TwoProducersAndTheDrain(std::optional<int64_t> queueBytes) {
     EXPECT_EQ(seen, 2 * kPerProducer);
     EXPECT_GE(frames, 2 * kPerProducer / host::LuaModule::kBudget);
     EXPECT_EQ(module->QueuedBytes(), 0u);
-    if (queueBytes) EXPECT_TRUE(held) << "the bound was reached";
+    if (queueBytes) {
+      EXPECT_TRUE(held) << "the bound was reached";
+    }
     EXPECT_FALSE(module->GetSocketClient()->ReceiveHeld()) << "drained, the client reads again";
     state.DoString("assert(ordered, 'events of one producer arrived out of order')");
     module->OnApplicationQuit();
