@@ -59,7 +59,12 @@ class ComponentKinds {
     static_assert(std::is_base_of_v<Component, T>);
     ComponentKind k;
     k.name = std::move(name);
-    k.is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    k.is = [](const Component& c) {
+      if constexpr (std::is_same_v<T, Component>)
+        return true;
+      else
+        return dynamic_cast<const T*>(&c) != nullptr;
+    };
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> && !std::is_same_v<T, Transform>)
       k.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
     k.self = [](Component& c) -> void* { return static_cast<T*>(&c); };

@@ -8,9 +8,13 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Particles.h"
 #include "platform/engine/Random.h"
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine_test {
+
+using namespace engine;
+using namespace testing_support;
+
 namespace {
 
 constexpr float kEps = 1e-4f;

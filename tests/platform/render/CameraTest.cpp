@@ -2,9 +2,13 @@
 #include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine_test {
+
+using namespace engine;
+using namespace testing_support;
+
 namespace {
 
 constexpr float kEps = 1e-3f;

@@ -7,9 +7,13 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine_test {
+
+using namespace engine;
+using namespace testing_support;
+
 namespace {
 
 using ResourcesTest = EngineFixture;

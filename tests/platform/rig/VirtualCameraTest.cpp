@@ -1,9 +1,13 @@
 // The virtual camera rig: lens values, the body stage found on the camera's object, and the follow
 // offset placing the camera in the target's frame.
 #include "platform/rig/VirtualCamera.h"
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine_test {
+
+using namespace engine;
+using namespace testing_support;
+
 namespace {
 
 using VirtualCameraTest = EngineFixture;
