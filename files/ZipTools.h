@@ -3,9 +3,12 @@
 //
 // Unpacking rules: an entry's name has every '\' turned into '/' and every blank removed; a name that is
 // then empty or would leave the target folder (a ".." part, a rooted name, a drive letter) is skipped.
-// Entries are written as plain files (never links), each through a temporary file that replaces the
-// target only once the entry has been read in full and its checksum matched, so a damaged entry leaves
-// the previous file in place. A damaged archive is always an error.
+// Entries are written through a TargetFolder: as plain files (never links), each through a temporary
+// file that replaces the target only once the entry has been read in full and its checksum matched, so
+// a damaged entry leaves the previous file in place, and never through a link at a folder part. A
+// damaged archive is always an error; an archive whose entries share bytes (two entries listing one
+// local header, or an entry's data holding another entry) counts as damaged and is refused before
+// anything is written.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +52,56 @@ struct UnzipProgress {
   int64_t compressed_total = 0;
   int64_t bytes_written = 0;     // file bytes written
   int64_t bytes_total = 0;       // uncompressed sizes of all entries
+};
+
+// A folder that files are written into by relative names ('/' separators; "" and "." parts are ignored,
+// names come through UnzipEntryName first). Every folder part below it is created or opened without
+// following links, so nothing is ever written outside it: a link (or a file) at a folder part refuses
+// the write with ZipError. A file is written as a temporary file beside its target and renamed over it
+// once complete, so a link already at the file's name is replaced by the file, never written through.
+// The folder itself may be a link. Not thread-safe: one thread at a time, any thread.
+class TargetFolder {
+ public:
+  // Creates `dir` and its parents when missing. Throws ZipError.
+  explicit TargetFolder(const std::filesystem::path& dir);
+  ~TargetFolder();
+  TargetFolder(const TargetFolder&) = delete;
+  TargetFolder& operator=(const TargetFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // Creates the folder `rel` below the target, with its missing parents. Throws ZipError.
+  void CreateFolder(std::string_view rel);
+
+  // A file on its way to `rel` (its folder made as by CreateFolder): removed unless committed.
+  class File {
+   public:
+    ~File();
+    File(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File& operator=(File&&) = delete;
+    // Throw ZipError.
+    void Write(const char* data, size_t size);
+    void Commit();
+
+   private:
+    friend class TargetFolder;
+    File(int folder, std::string name, std::string shown);
+    int folder_ = -1;   // the open parent folder
+    int fd_ = -1;
+    std::string name_;  // the target's name inside folder_
+    std::string part_;  // the temporary file's name inside folder_
+    std::string shown_; // the target's path, for messages
+    bool committed_ = false;
+  };
+  File NewFile(std::string_view rel);
+
+ private:
+  // The folder `rel` below the target, created when missing and opened; the caller closes it.
+  int OpenFolder(std::string_view rel, std::string_view shown);
+  std::string path_;
+  int fd_ = -1;
 };
 
 // Unpacks one archive into a folder, all at once (Run) or a slice at a time (Step), e.g. with a budget of

@@ -1,8 +1,11 @@
 #include "host/ZVLuaClient.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <vector>
 
 #include "files/ScriptFile.h"
 #include "files/ZipTools.h"
@@ -10,6 +13,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 
 namespace host {
@@ -24,21 +28,30 @@ namespace {
 constexpr const char* kPackagedFolders = "assets/sdata;assets/config";
 
 // A package laid out as a folder: copies the files under the packaged folders, by the same name rules
-// as a zip package's entries. Links are not followed. Throws on a failed copy.
+// and through the same link-safe target as a zip package's entries. Links in the package are not
+// followed. Throws on a failed copy.
 void CopyPackageFolder(const fs::path& package, const fs::path& target, const files::UnzipFilter& filter) {
+  files::TargetFolder out(target);
+  std::vector<char> buf(64 * 1024);
   for (auto it = fs::recursive_directory_iterator(package); it != fs::recursive_directory_iterator(); ++it) {
     const fs::directory_entry& e = *it;
     if (e.is_symlink() || !(e.is_regular_file() || e.is_directory())) continue;
     std::string name = files::UnzipEntryName(e.path().lexically_relative(package).generic_string());
     if (e.is_directory()) name += '/';
     if (name.empty() || name == "/" || !filter.Takes(name)) continue;
-    const fs::path out = target / name;
     if (e.is_directory()) {
-      fs::create_directories(out);
-    } else {
-      fs::create_directories(out.parent_path());
-      fs::copy_file(e.path(), out, fs::copy_options::overwrite_existing);
+      out.CreateFolder(name);
+      continue;
     }
+    std::ifstream in(e.path(), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + e.path().string());
+    files::TargetFolder::File file = out.NewFile(name);
+    while (in) {
+      in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+      if (in.gcount() > 0) file.Write(buf.data(), static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) throw std::runtime_error("cannot read " + e.path().string());
+    file.Commit();
   }
 }
 

@@ -180,6 +180,65 @@ TEST_P(UnpackTest, LinksAreNeverCreatedNorFollowed) {
   EXPECT_EQ(ReadFile(tmp / "outside.txt"), "keep");
 }
 
+TEST_P(UnpackTest, FolderLinksInsideTheTargetAreNeverFollowed) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> real_folders;  // made inside the target first
+    std::string link;                       // then a link here to the outside folder
+    std::string entry;
+  };
+  const Case cases[] = {
+      {"link at the first folder part", {}, "pre_dir", "pre_dir/planted.txt"},
+      {"link at a deeper part", {"x"}, "x/y", "x/y/planted.txt"},
+      {"link at a folder entry's part", {}, "pre_dir", "pre_dir/sub/"},
+      {"link reached through blanks and backslashes", {}, "pre_dir", "pre _dir\\planted.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    const fs::path out = tmp / "out", outside = tmp / "outside";
+    fs::create_directories(outside);
+    for (const std::string& f : c.real_folders) fs::create_directories(out / f);
+    fs::create_directories(out);
+    fs::create_directory_symlink(outside, out / c.link);
+    MakeZip(tmp / "a.zip", {{"first.txt", "1"}, {c.entry, c.entry.back() == '/' ? "" : "planted"}});
+    EXPECT_FALSE(Unpack(tmp / "a.zip", out));
+    EXPECT_TRUE(fs::is_empty(outside)) << "written through the link";
+    EXPECT_TRUE(fs::is_symlink(out / c.link));
+    EXPECT_EQ(ReadFile(out / "first.txt"), "1");
+  }
+}
+
+TEST_P(UnpackTest, OverlappingEntriesAreRefusedBeforeAnythingIsWritten) {
+  TempDir tmp;
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"one local header listed twenty times", files_test::OneHeaderListedOften(tmp / "s.zip", std::string(65536, 'k'), 20)},
+      {"an entry inside another's data", files_test::EntryInsideAnother(tmp / "s.zip")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = tmp / "out";
+    fs::remove_all(out);
+    WriteFile(tmp / "bad.zip", c.bytes);
+    engine::LogCapture log;
+    EXPECT_FALSE(Unpack(tmp / "bad.zip", out));
+    EXPECT_FALSE(fs::exists(out)) << "the target was made or written";
+    if (!GetParam().throws) {
+      EXPECT_EQ(log.Count("entries overlap"), 1u);
+    }
+  }
+  // Read as a damaged archive by the one extractor the downloads use too.
+  try {
+    ZipExtractor ex(tmp / "bad.zip", tmp / "out");
+    ADD_FAILURE() << "opened";
+  } catch (const ZipError& e) {
+    EXPECT_NE(std::string(e.what()).find("damaged zip archive"), std::string::npos) << e.what();
+  }
+}
+
 uint32_t U32(const std::string& b, size_t at) {
   return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;

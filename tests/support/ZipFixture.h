@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -65,6 +66,80 @@ inline std::set<std::string> Tree(const std::filesystem::path& root) {
       out.insert(rel);
   }
   return out;
+}
+
+// Archives whose entries share bytes, built from sound ones by rewriting the central directory (no
+// archive comment). Each entry's own checksum still matches, so only the overlap tells them apart.
+namespace overlap {
+
+inline uint32_t Get(const std::string& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(b[at + i]);
+  return v;
+}
+inline void Put(std::string& b, size_t at, int bytes, uint32_t v) {
+  for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+inline std::string ReadAll(const std::filesystem::path& p) {
+  std::string out;
+  if (FILE* f = std::fopen(p.c_str(), "rb")) {
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+  }
+  return out;
+}
+// `bytes` up to its central directory, then `records` as the directory and a matching end record.
+inline std::string WithDirectory(const std::string& bytes, const std::string& records, uint16_t count) {
+  const size_t eocd = bytes.size() - 22;
+  const size_t cd = Get(bytes, eocd + 16, 4);
+  std::string end = bytes.substr(eocd);
+  Put(end, 8, 2, count);
+  Put(end, 10, 2, count);
+  Put(end, 12, 4, static_cast<uint32_t>(records.size()));
+  return bytes.substr(0, cd) + records + end;
+}
+
+}  // namespace overlap
+
+// One stored entry "f00" of `data`, listed `copies` times in the directory as "f00", "f01"...: every
+// listing points at the one local header.
+inline std::string OneHeaderListedOften(const std::filesystem::path& scratch, const std::string& data, int copies) {
+  MakeZip(scratch, {{"f00", data, true}});
+  const std::string b = overlap::ReadAll(scratch);
+  const size_t eocd = b.size() - 22;
+  const std::string record = b.substr(overlap::Get(b, eocd + 16, 4), overlap::Get(b, eocd + 12, 4));
+  std::string records;
+  for (int i = 0; i < copies; ++i) {
+    std::string r = record;
+    r[46 + 1] = static_cast<char>('0' + i / 10);
+    r[46 + 2] = static_cast<char>('0' + i % 10);
+    records += r;
+  }
+  return overlap::WithDirectory(b, records, static_cast<uint16_t>(copies));
+}
+
+// A stored entry "a" whose data holds the whole local record of a second entry "b", which the directory
+// lists too.
+inline std::string EntryInsideAnother(const std::filesystem::path& scratch) {
+  MakeZip(scratch, {{"b", "the inner entry's data", true}});
+  const std::string inner = overlap::ReadAll(scratch);
+  const size_t inner_eocd = inner.size() - 22;
+  const size_t inner_cd = overlap::Get(inner, inner_eocd + 16, 4);
+  const std::string inner_local = inner.substr(0, inner_cd);
+  std::string b_record = inner.substr(inner_cd, overlap::Get(inner, inner_eocd + 12, 4));
+
+  const std::string lead = "lead";
+  MakeZip(scratch, {{"a", lead + inner_local, true}});
+  const std::string outer = overlap::ReadAll(scratch);
+  const size_t eocd = outer.size() - 22;
+  const size_t cd = overlap::Get(outer, eocd + 16, 4);
+  const std::string a_record = outer.substr(cd, overlap::Get(outer, eocd + 12, 4));
+  // "a"'s data starts after its 30-byte header, its name and its extra field.
+  const size_t a_data = 30 + overlap::Get(outer, 26, 2) + overlap::Get(outer, 28, 2);
+  overlap::Put(b_record, 42, 4, static_cast<uint32_t>(a_data + lead.size()));
+  return overlap::WithDirectory(outer, a_record + b_record, 2);
 }
 
 }  // namespace testing_support
