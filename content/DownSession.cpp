@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "content/Http.h"
 #include "content/Loom.h"
@@ -21,14 +23,55 @@ namespace {
 
 using engine::http::TransferError;
 
+// Sessions from AsyncDown to the end of their work, for StopAll.
+struct Running {
+  std::mutex mu;  // guards sessions
+  std::condition_variable ended;
+  std::vector<DownSession*> sessions;
+
+  void Add(DownSession* s) {
+    std::lock_guard lock(mu);
+    sessions.push_back(s);
+  }
+  void Remove(DownSession* s) {
+    {
+      std::lock_guard lock(mu);
+      sessions.erase(std::remove(sessions.begin(), sessions.end(), s), sessions.end());
+    }
+    ended.notify_all();
+  }
+};
+
+Running& running() {
+  static Running r;
+  return r;
+}
+
 }  // namespace
 
 std::shared_ptr<DownSession> DownSession::AsyncDown(const std::string& fileName, const std::string& fileUrl,
                                                     const std::string& unzip_dir) {
   engine::http::GlobalInit();
   auto s = std::make_shared<DownSession>(fileName, fileUrl, unzip_dir);
-  Loom::RunAsync([s] { s->Down(); });
+  // Known to StopAll from now on, so that a quit before the worker starts stops it too.
+  running().Add(s.get());
+  try {
+    Loom::RunAsync([s] { s->Down(); });
+  } catch (...) {
+    running().Remove(s.get());
+    throw;
+  }
   return s;
+}
+
+void DownSession::StopAll() {
+  Running& r = running();
+  std::unique_lock lock(r.mu);
+  for (DownSession* s : r.sessions) {
+    s->quit_.store(true);
+    s->StopDown();
+  }
+  r.ended.wait(lock, [&] { return r.sessions.empty(); });
 }
 
 DownSession::DownSession(std::string name, std::string url, std::string unzip_dir)
@@ -104,20 +147,14 @@ void DownSession::Fail(const std::string& message) {
 
 // Runs on a pool thread.
 void DownSession::Down() {
+  struct Leave {
+    DownSession* self;
+    ~Leave() { running().Remove(self); }
+  } leave{this};
   try {
-    // 1. The local file: resumed from its length, or created.
-    http::FilePtr file;
+    // 1. The local file: resumed from its length, or created; never written through a link.
     int64_t start = 0;
-    std::error_code ec;
-    if (fs::is_regular_file(name, ec)) {
-      file.reset(std::fopen(name.c_str(), "r+b"));
-      if (!file || fseeko(file.get(), 0, SEEK_END) != 0)
-        throw std::runtime_error("cannot open " + name + ": " + std::strerror(errno));
-      start = ftello(file.get());
-    } else {
-      file.reset(std::fopen(name.c_str(), "w+b"));
-      if (!file) throw std::runtime_error("cannot create " + name + ": " + std::strerror(errno));
-    }
+    http::FilePtr file = http::OpenDownloadFile(name, start);
     {
       std::lock_guard lock(mu_);
       startFilePos = start;
@@ -133,7 +170,7 @@ void DownSession::Down() {
       curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
       engine::http::StopWhen(h.get(), &userStop);
       CURLcode rc = curl_easy_perform(h.get());
-      if (rc != CURLE_OK && !userStop.load()) throw std::runtime_error(TransferError(rc, err));
+      if (rc != CURLE_OK && !userStop.load()) throw std::runtime_error(TransferError(h.get(), rc));
       if (rc == CURLE_OK) {
         if (reply.status < 200 || reply.status >= 300) throw std::runtime_error(http::StatusError(reply));
         length = http::ContentLength(reply).value_or(-1);
@@ -147,7 +184,15 @@ void DownSession::Down() {
       }
     }
 
-    // 3. The body, from the local length on.
+    // A local file longer than the server's copy is no part of it: the download starts again.
+    if (lengthKnown && start > length && !userStop.load()) {
+      if (!http::EmptyFile(file.get())) throw std::runtime_error("cannot restart " + name + ": " + std::strerror(errno));
+      start = 0;
+      std::lock_guard lock(mu_);
+      startFilePos = 0;
+    }
+
+    // 3. The body, from the local length on, never past the announced length.
     if (lengthKnown && start < length && !userStop.load()) {
       struct Sink {
         DownSession* self;
@@ -160,17 +205,21 @@ void DownSession::Down() {
           std::lock_guard lock(self->mu_);
           self->startFilePos = 0;
         }
-      } sink{this, file.get(), {}, http::BodyWriter(name, start)};
+      } sink{this, file.get(), {}, http::BodyWriter(name, start, length)};
 
       auto onBody = +[](char* data, size_t size, size_t n, void* user) -> size_t {
         auto* s = static_cast<Sink*>(user);
         s->Decide();
         const size_t bytes = size * n;
-        // A chunk that arrives after a stop, with an error status or after a failed write is dropped.
-        if (s->self->userStop.load() || !s->writer.Write(s->file, std::string_view(data, bytes))) return 0;
-        std::lock_guard lock(s->self->mu_);
-        s->self->downloadBytes += static_cast<int64_t>(bytes);
-        return bytes;
+        // A chunk that arrives after a stop is dropped; so is one with an error status, after a failed
+        // write or past the length (what fits is kept). Taking fewer bytes than given ends the transfer.
+        if (s->self->userStop.load()) return 0;
+        const size_t wrote = s->writer.Write(s->file, std::string_view(data, bytes));
+        if (wrote > 0) {
+          std::lock_guard lock(s->self->mu_);
+          s->self->downloadBytes += static_cast<int64_t>(wrote);
+        }
+        return wrote == bytes ? bytes : 0;
       };
 
       engine::http::Handle h = http::NewHandle(url, &sink.reply, err);
@@ -192,7 +241,7 @@ void DownSession::Down() {
         std::lock_guard lock(mu_);
         downFileLen = w.decision.total;
       } else if (!userStop.load() && rc != CURLE_OK) {
-        throw std::runtime_error(TransferError(rc, err));
+        throw std::runtime_error(TransferError(h.get(), rc));
       }
     }
 
@@ -213,7 +262,7 @@ void DownSession::Down() {
   }
 
   // 6. Unpack.
-  if (!unzip_dir.empty() && downDone()) Unpack();
+  if (!unzip_dir.empty() && downDone() && !quit_.load()) Unpack();
 
   std::lock_guard lock(mu_);
   done = true;
@@ -226,7 +275,9 @@ void DownSession::Unpack() {
       std::lock_guard lock(mu_);
       unzipLength = p.compressed_done;
     });
-    extractor.Run();
+    // An entry at a time, so that a quit ends it between two entries (StopDown does not).
+    while (!extractor.Step(1))
+      if (quit_.load()) return;
     std::lock_guard lock(mu_);
     unzipDone_ = true;
   } catch (const std::exception& e) {

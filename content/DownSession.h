@@ -9,6 +9,11 @@
 // the session with errMsg set. The partial file stays on disk, flushed after every chunk, so a later
 // session with the same name resumes it. The body is read in pieces of the setting "download.read_bytes"
 // (default 16384), each written and flushed before the next.
+//
+// The file never grows past the announced length: a body that runs on past it is an error (what fits is
+// kept). A local file longer than the server's copy is emptied and downloaded again from the start. The
+// file is never opened through a link: a link at its name is replaced by a plain file. At the
+// application's quit every session is stopped (see StopAll).
 #pragma once
 
 #include <atomic>
@@ -41,6 +46,11 @@ class DownSession : public std::enable_shared_from_this<DownSession> {
   void StopDown();
   bool IsDone() const;
 
+  // Stops every session started by AsyncDown and not yet done, as StopDown does and its unpacking too
+  // (between two entries), and waits until each is done: nothing of theirs is written after it returns.
+  // Loom calls it at the application's quit; transfers end within about a second. Main thread.
+  static void StopAll();
+
   // The script-visible fields, read and written under the lock.
   bool downDone() const;
   void SetDownDone(bool v);
@@ -69,6 +79,7 @@ class DownSession : public std::enable_shared_from_this<DownSession> {
   bool unzipDone_ = false;
   std::optional<std::string> errMsg_;
   std::atomic<bool> userStop{false};
+  std::atomic<bool> quit_{false};  // StopAll: unpacking stops too
 };
 
 }  // namespace content

@@ -57,7 +57,7 @@ bool FrameRequest::Pump() {
   while (CURLMsg* msg = curl_multi_info_read(h_->multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     CURLcode rc = msg->data.result;
-    if (rc != CURLE_OK) network_error_ = engine::http::TransferError(rc, err_);
+    if (rc != CURLE_OK) network_error_ = engine::http::TransferError(h_->easy.get(), rc);
     done_ = true;
   }
   return done_;

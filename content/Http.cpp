@@ -1,5 +1,7 @@
 #include "content/Http.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <stdexcept>
 
 namespace content::http {
 
@@ -78,7 +81,7 @@ std::optional<int64_t> ContentLength(const ReplyHeaders& reply) {
   return value ? ParseLength(*value) : std::nullopt;
 }
 
-RangeDecision DecideRange(const ReplyHeaders& reply, int64_t from) {
+RangeDecision DecideRange(const ReplyHeaders& reply, int64_t from, int64_t length) {
   RangeDecision d;
   if (reply.status == 206) {
     const std::optional<std::string> range = reply.Find("Content-Range");
@@ -98,7 +101,8 @@ RangeDecision DecideRange(const ReplyHeaders& reply, int64_t from) {
   if (reply.status == 416) {
     const std::optional<std::string> range = reply.Find("Content-Range");
     ContentRange cr = range ? ParseContentRange(*range) : ContentRange{};
-    if (cr.valid && cr.unsatisfied && cr.total == from) {
+    // Complete only when all three lengths agree: a fragment whose length the server echoes is not.
+    if (cr.valid && cr.unsatisfied && cr.total == from && from == length) {
       d.reply = RangeReply::Complete;
       d.total = cr.total;
       return d;
@@ -108,26 +112,68 @@ RangeDecision DecideRange(const ReplyHeaders& reply, int64_t from) {
   return d;
 }
 
+FilePtr OpenDownloadFile(const std::string& path, int64_t& length) {
+  auto fail = [&](const std::string& why) { return std::runtime_error("cannot open " + path + ": " + why); };
+  int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ELOOP) {
+    // A link at the download's name: writing through it would change whatever it points at.
+    if (::unlink(path.c_str()) != 0) throw fail(std::strerror(errno));
+    errno = ENOENT;
+  }
+  if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) throw fail(std::strerror(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw fail(std::strerror(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw fail("not a plain file");
+  }
+  FilePtr file(::fdopen(fd, "r+b"));
+  if (!file) {
+    const int err = errno;
+    ::close(fd);
+    throw fail(std::strerror(err));
+  }
+  if (fseeko(file.get(), 0, SEEK_END) != 0) throw fail(std::strerror(errno));
+  length = ftello(file.get());
+  return file;
+}
+
+bool EmptyFile(std::FILE* file) {
+  return std::fflush(file) == 0 && ftruncate(fileno(file), 0) == 0 && fseeko(file, 0, SEEK_SET) == 0;
+}
+
 bool BodyWriter::Decide(const ReplyHeaders& reply, std::FILE* file) {
   if (decided) return false;
   decided = true;
-  decision = DecideRange(reply, from);
-  if (decision.reply != RangeReply::Restart || from == 0) return false;
-  if (std::fflush(file) != 0 || ftruncate(fileno(file), 0) != 0 || fseeko(file, 0, SEEK_SET) != 0) {
+  decision = DecideRange(reply, from, length);
+  if (decision.reply != RangeReply::Restart) return false;
+  at = 0;
+  if (from == 0) return false;
+  if (!EmptyFile(file)) {
     writeError = "cannot restart " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;
 }
 
-bool BodyWriter::Write(std::FILE* file, std::string_view bytes) {
+size_t BodyWriter::Write(std::FILE* file, std::string_view bytes) {
   const bool writing = decision.reply == RangeReply::Append || decision.reply == RangeReply::Restart;
-  if (!writing || !writeError.empty()) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0) {
+  if (!writing || !writeError.empty()) return 0;
+  const int64_t room = std::max<int64_t>(0, length - at);
+  const size_t n = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(bytes.size())));
+  if (n > 0 && (std::fwrite(bytes.data(), 1, n, file) != n || std::fflush(file) != 0)) {
     writeError = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
+    return 0;
   }
-  return true;
+  at += static_cast<int64_t>(n);
+  if (n < bytes.size())
+    writeError = "the body runs past the length " + std::to_string(length) + " announced for " + path;
+  return n;
 }
 
 }  // namespace content::http

@@ -74,13 +74,13 @@ int HttpDownLoad::WriteDataToFile(std::FILE* fs, FrameRequest& request, int64_t 
   if (!request.hasBody()) return 0;
   if (b.Decide(request.reply(), fs)) fileLength = 0;
   const std::string bytes = request.TakeBody();
-  if (!b.Write(fs, bytes)) {
-    // An error page, a refusal or a failed write: nothing more of it belongs in the archive.
-    if (b.decision.reply == http::RangeReply::Error || !b.writeError.empty()) request.Abort();
-    return 0;
-  }
-  fileLength += static_cast<int64_t>(bytes.size());
-  return static_cast<int>(bytes.size());
+  const size_t wrote = b.Write(fs, bytes);
+  fileLength += static_cast<int64_t>(wrote);
+  // An error page, a refusal, a failed write or a body running past its length: nothing more of it
+  // belongs in the archive.
+  if (wrote < bytes.size() && (b.decision.reply == http::RangeReply::Error || !b.writeError.empty()))
+    request.Abort();
+  return static_cast<int>(wrote);
 }
 
 engine::Routine HttpDownLoad::DownAndUnzip(int tryTime) {
@@ -112,20 +112,26 @@ engine::Routine HttpDownLoad::DownAndUnzip(int tryTime) {
     std::error_code ec;
     const fs::path folder = fs::path(savename).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
-    if (fs::is_regular_file(savename, ec))
-      file.reset(std::fopen(savename.c_str(), "r+b"));
-    else
-      file.reset(std::fopen(savename.c_str(), "w+b"));
-    if (!file || fseeko(file.get(), 0, SEEK_END) != 0) {
-      errMsg = "cannot open " + savename + ": " + std::strerror(errno);
-      file.reset();
-    } else {
-      fileLength = ftello(file.get());
+    try {
+      file = http::OpenDownloadFile(savename, fileLength);
+    } catch (const std::exception& e) {
+      errMsg = e.what();
     }
 
+    // A local file longer than the server's copy is no part of it: the download starts again.
+    if (file && fileLength > totalLength) {
+      if (http::EmptyFile(file.get())) {
+        fileLength = 0;
+      } else {
+        errMsg = "cannot restart " + savename + ": " + std::strerror(errno);
+        file.reset();
+      }
+    }
+
+    bool bodyFailed = false;  // the file may be full, but of a body that ran on past it
     if (file && fileLength < totalLength) {
-      // 4-5. The rest of the body.
-      http::BodyWriter body(savename, fileLength);
+      // 4-5. The rest of the body, never past the announced length.
+      http::BodyWriter body(savename, fileLength, totalLength);
       body_ = &body;
       const std::string range = "bytes=" + std::to_string(fileLength) + "-" + std::to_string(totalLength);
       std::string startError;
@@ -143,11 +149,12 @@ engine::Routine HttpDownLoad::DownAndUnzip(int tryTime) {
         // A reply without a body: decided here, and nothing of the partial archive is emptied.
         if (!body.decided && req->reply().status != 0) {
           body.decided = true;
-          body.decision = http::DecideRange(req->reply(), body.from);
+          body.decision = http::DecideRange(req->reply(), body.from, body.length);
         }
 
         if (!body.writeError.empty()) {
           errMsg = body.writeError;
+          bodyFailed = true;
         } else if (body.decided && body.decision.reply == http::RangeReply::Error) {
           errMsg = body.decision.error;
         } else if (body.decided && body.decision.reply == http::RangeReply::Complete) {
@@ -164,7 +171,7 @@ engine::Routine HttpDownLoad::DownAndUnzip(int tryTime) {
 
     // 6. Complete when the file holds exactly the server's length.
     if (file) {
-      downDone = fileLength == totalLength;
+      downDone = fileLength == totalLength && !bodyFailed;
       std::FILE* f = file.release();
       if (std::fclose(f) != 0) {
         errMsg = "cannot write " + savename + ": " + std::strerror(errno);

@@ -5,7 +5,10 @@
 // between lets a script that polls from its Update see the outcome. An empty unzip_dir means no unpacking.
 //
 // What a reply to the ranged request means for the file, and which failures end the work with errMsg
-// set, is as for DownSession (content/DownSession.h). A stalled transfer fails after the setting
+// set, is as for DownSession (content/DownSession.h): the file never grows past the announced length, a
+// longer local file starts again from nothing, and a link at the file's name is replaced, never written
+// through. At the application's quit the component goes with every other object, and its transfer ends
+// with it. A stalled transfer fails after the setting
 // "download.read_timeout_ms" (content/Http.h). With maxTryTime above 0 an unfinished download is tried
 // again after 3 s of game time, resuming from the file on disk.
 #pragma once

@@ -1,5 +1,7 @@
 #include "content/Loom.h"
 
+#include "content/DownSession.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -170,6 +172,8 @@ void Loom::Update() {
   for (auto& d : _currentDelayed) RunLogged(d.action);
   _currentDelayed.clear();
 }
+
+void Loom::OnApplicationQuit() { DownSession::StopAll(); }
 
 void Loom::OnDisable() {
   if (_current.Get() == this) {

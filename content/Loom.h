@@ -39,6 +39,9 @@ class Loom : public engine::ScriptComponent {
 
   void Update() override;
   void OnDisable() override;
+  // The application quits: every download that runs on the pool is stopped and waited for
+  // (DownSession::StopAll), so that none goes on writing, or keeps the process alive, after the quit.
+  void OnApplicationQuit() override;
 
  private:
   struct Delayed {

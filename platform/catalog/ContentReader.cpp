@@ -85,7 +85,7 @@ Content Fetch(const std::string& url) {
     curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &c.bytes);
     const CURLcode rc = curl_easy_perform(h.get());
-    if (rc != CURLE_OK) throw std::runtime_error(engine::http::TransferError(rc, err));
+    if (rc != CURLE_OK) throw std::runtime_error(engine::http::TransferError(h.get(), rc));
     if (reply.status < 200 || reply.status >= 300) throw std::runtime_error("HTTP " + std::to_string(reply.status));
   } catch (const std::exception& e) {
     c.bytes.clear();

@@ -3,12 +3,30 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 
 #include "platform/engine/Settings.h"
 
 namespace engine::http {
+
+// Runs on the transferring thread, inside libcurl's callbacks.
+struct Watch {
+  CURL* handle = nullptr;
+  char* errorBuffer = nullptr;
+  const std::atomic<bool>* stop = nullptr;
+  std::chrono::milliseconds readTimeout{0};
+  bool started = false;  // the connection is set up: the read time-out runs
+  curl_off_t seen = 0;   // bytes received (headers and body) when last looked at
+  std::chrono::steady_clock::time_point last;  // when `seen` last grew
+  bool stalled = false;
+};
+
+HandleDeleter::HandleDeleter() = default;
+HandleDeleter::HandleDeleter(HandleDeleter&&) noexcept = default;
+HandleDeleter& HandleDeleter::operator=(HandleDeleter&&) noexcept = default;
+HandleDeleter::~HandleDeleter() = default;
 
 namespace {
 
@@ -24,8 +42,39 @@ size_t OnHeader(char* data, size_t size, size_t n, void* user) {
   return size * n;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+Watch* WatchOf(CURL* h) {
+  char* p = nullptr;
+  curl_easy_getinfo(h, CURLINFO_PRIVATE, &p);
+  return reinterpret_cast<Watch*>(p);
+}
+
+// libcurl calls it often while bytes flow and about once a second while none do.
+int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+  Watch& w = *static_cast<Watch*>(user);
+  if (w.stop && w.stop->load()) return 1;
+  if (w.readTimeout.count() <= 0) return 0;
+  const auto now = std::chrono::steady_clock::now();
+  long header = 0;
+  curl_easy_getinfo(w.handle, CURLINFO_HEADER_SIZE, &header);
+  const curl_off_t seen = dlnow + ulnow + header;
+  if (!w.started) {
+    // Until the request can go out, connecting is the connect time-out's business.
+    curl_off_t pretransfer = 0;
+    curl_easy_getinfo(w.handle, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    if (pretransfer <= 0 && seen == 0) return 0;
+    w.started = true;
+    w.seen = seen;
+    w.last = now;
+    return 0;
+  }
+  if (seen != w.seen) {
+    w.seen = seen;
+    w.last = now;
+    return 0;
+  }
+  if (now - w.last < w.readTimeout) return 0;
+  w.stalled = true;
+  return 1;
 }
 
 int64_t NonNegative(std::string_view key, int64_t fallback) {
@@ -35,10 +84,14 @@ int64_t NonNegative(std::string_view key, int64_t fallback) {
 }  // namespace
 
 Policy Policy::FromSettings(std::string_view prefix, int64_t defaultMs) {
+  return FromSettings(prefix, defaultMs, defaultMs);
+}
+
+Policy Policy::FromSettings(std::string_view prefix, int64_t connectDefaultMs, int64_t readDefaultMs) {
   const std::string p(prefix);
   Policy policy;
-  policy.connectTimeoutMs = NonNegative(p + "timeout_ms", defaultMs);
-  policy.readTimeoutMs = NonNegative(p + "read_timeout_ms", defaultMs);
+  policy.connectTimeoutMs = NonNegative(p + "timeout_ms", connectDefaultMs);
+  policy.readTimeoutMs = NonNegative(p + "read_timeout_ms", readDefaultMs);
   policy.maxRedirects = static_cast<long>(NonNegative("engine.http_max_redirects", 20));
   return policy;
 }
@@ -88,9 +141,19 @@ std::string StatusError(const ReplyHeaders& reply) {
 
 Handle NewHandle(const std::string& url, const Policy& policy, char* errorBuffer) {
   GlobalInit();
-  Handle h(curl_easy_init());
+  HandleDeleter deleter;
+  deleter.watch = std::make_unique<Watch>();
+  Watch* w = deleter.watch.get();
+  Handle h(curl_easy_init(), std::move(deleter));
   if (!h) throw std::runtime_error("cannot start a request for " + url);
   CURL* c = h.get();
+  w->handle = c;
+  w->errorBuffer = errorBuffer;
+  w->readTimeout = std::chrono::milliseconds(policy.readTimeoutMs);
+  curl_easy_setopt(c, CURLOPT_PRIVATE, reinterpret_cast<char*>(w));
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, w);
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -102,11 +165,6 @@ Handle NewHandle(const std::string& url, const Policy& policy, char* errorBuffer
   curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
   if (policy.connectTimeoutMs > 0)
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(policy.connectTimeoutMs));
-  if (policy.readTimeoutMs > 0) {
-    // A stall: fewer than one byte a second for the whole read time-out, in whole seconds.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>((policy.readTimeoutMs + 999) / 1000));
-  }
   if (policy.totalTimeoutMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(policy.totalTimeoutMs));
   if (errorBuffer) {
     errorBuffer[0] = '\0';
@@ -120,14 +178,13 @@ void CollectHeaders(CURL* h, ReplyHeaders* headers) {
   curl_easy_setopt(h, CURLOPT_HEADERDATA, headers);
 }
 
-void StopWhen(CURL* h, const std::atomic<bool>* stop) {
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
-}
+void StopWhen(CURL* h, const std::atomic<bool>* stop) { WatchOf(h)->stop = stop; }
 
-std::string TransferError(CURLcode rc, const char* errorBuffer) {
-  if (errorBuffer && errorBuffer[0]) return errorBuffer;
+std::string TransferError(CURL* h, CURLcode rc) {
+  const Watch* w = WatchOf(h);
+  if (w->stalled)
+    return "Operation too slow: nothing received for " + std::to_string(w->readTimeout.count()) + " ms";
+  if (w->errorBuffer && w->errorBuffer[0]) return w->errorBuffer;
   return curl_easy_strerror(rc);
 }
 

@@ -5,8 +5,10 @@
 // no way to turn that off), keeps TCP keep-alive probes on and never raises signals. What differs between
 // clients is their time-outs, each read from that client's own settings (Policy::FromSettings):
 //   "<prefix>timeout_ms"       connecting; 0: libcurl's own limit
-//   "<prefix>read_timeout_ms"  no byte received for that long (rounded up to whole seconds) ends the
-//                              transfer; 0: no limit
+//   "<prefix>read_timeout_ms"  no byte received for that long, counted from the last byte (or from the
+//                              connection's set-up, before the first), ends the transfer with an error
+//                              "Operation too slow: ..."; it is looked at about once a second, so the
+//                              end comes within a second of the limit; 0: no limit
 // with the prefixes "download." (content/Http.h), "catalog." (platform/catalog/Catalog.h) and
 // "engine.web_" (WebRequest.h). Shared by every client:
 //   "engine.http_max_redirects"  redirects followed within one request (default 20)
@@ -30,9 +32,11 @@ struct Policy {
   int64_t totalTimeoutMs = 0;    // the whole transfer; 0: none (set by the caller, not by settings)
   long maxRedirects = 20;
 
-  // The time-outs "<prefix>timeout_ms" and "<prefix>read_timeout_ms" (each `defaultMs` when unset) and the
-  // shared redirect limit. Negative values count as 0.
+  // The time-outs "<prefix>timeout_ms" and "<prefix>read_timeout_ms" (`connectDefaultMs` and
+  // `readDefaultMs` when unset; the one-default form uses `defaultMs` for both) and the shared redirect
+  // limit. Negative values count as 0.
   static Policy FromSettings(std::string_view prefix, int64_t defaultMs);
+  static Policy FromSettings(std::string_view prefix, int64_t connectDefaultMs, int64_t readDefaultMs);
 };
 
 // Initialises libcurl once. Call it on the thread that owns the transfers before any worker uses libcurl,
@@ -58,22 +62,33 @@ std::string_view Trim(std::string_view s);
 // The text an HTTP error status is reported with: the status line, or "HTTP <status>" without one.
 std::string StatusError(const ReplyHeaders& reply);
 
+// What a handle's progress callback looks after (the stop flag, the read time-out); it lives with the
+// handle.
+struct Watch;
 struct HandleDeleter {
+  std::unique_ptr<Watch> watch;
+  HandleDeleter();
+  HandleDeleter(HandleDeleter&&) noexcept;
+  HandleDeleter& operator=(HandleDeleter&&) noexcept;
+  ~HandleDeleter();
   void operator()(CURL* h) const { curl_easy_cleanup(h); }
 };
 using Handle = std::unique_ptr<CURL, HandleDeleter>;
 
 // A handle for `url` with the policy's options. `errorBuffer` (CURL_ERROR_SIZE bytes, or nullptr) receives
 // libcurl's text of a failure. Throws std::runtime_error when libcurl cannot make a handle. Any thread.
+// The handle's progress callback is ours (see StopWhen); CURLOPT_PRIVATE is taken too.
 Handle NewHandle(const std::string& url, const Policy& policy, char* errorBuffer);
 
 // Feeds every reply header line of `h` into `headers`, on the transferring thread.
 void CollectHeaders(CURL* h, ReplyHeaders* headers);
 
-// Ends the transfer of `h` (CURLE_ABORTED_BY_CALLBACK) soon after `*stop` turns true.
+// Ends the transfer of `h` (a handle of NewHandle; CURLE_ABORTED_BY_CALLBACK) soon after `*stop` turns
+// true.
 void StopWhen(CURL* h, const std::atomic<bool>* stop);
 
-// Why a transfer failed: the error buffer's text, else libcurl's text for `rc`.
-std::string TransferError(CURLcode rc, const char* errorBuffer);
+// Why a transfer of `h` (a handle of NewHandle) failed: the read time-out's text when that ended it,
+// else the error buffer's text, else libcurl's text for `rc`.
+std::string TransferError(CURL* h, CURLcode rc);
 
 }  // namespace engine::http

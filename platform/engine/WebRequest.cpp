@@ -156,6 +156,7 @@ void RunHttp(const std::string& uri, bool head, const std::map<std::string, std:
   http::StopWhen(c.get(), &sh.abort);
 
   const CURLcode rc = curl_easy_perform(c.get());
+  const std::string failure = rc == CURLE_OK ? "" : http::TransferError(c.get(), rc);
   c.reset();
   http::ReplyHeaders reply;
   {
@@ -163,7 +164,7 @@ void RunHttp(const std::string& uri, bool head, const std::map<std::string, std:
     reply = sh.reply;
   }
   if (sh.abort.load()) return sh.Finish(WebRequest::Result::ConnectionError, kAborted);
-  if (rc != CURLE_OK) return sh.Finish(WebRequest::Result::ConnectionError, http::TransferError(rc, errbuf));
+  if (rc != CURLE_OK) return sh.Finish(WebRequest::Result::ConnectionError, failure);
   if (reply.status >= 400) return sh.Finish(WebRequest::Result::ProtocolError, http::StatusError(reply));
   sh.Finish(WebRequest::Result::Success, "");
 }

@@ -2,13 +2,16 @@
 // server can answer, resuming, stopping, and the frame-driven variant's retry and unpack budget.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "content/DownSession.h"
 #include "content/HttpDownLoad.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "tests/support/ContentFixture.h"
 #include "tests/support/HttpFaultServer.h"
 #include "tests/support/TempDir.h"
@@ -149,6 +152,11 @@ TEST_P(DownloadTest, ServerRepliesTable) {
   bad.body = damaged;
   Resource notZip = res(Mode::HonourRange);
   notZip.body = std::string(5000, 'x');
+  Resource overlapping = res(Mode::HonourRange);
+  overlapping.body = files_test::OneHeaderListedOften(dir / "overlap.zip", std::string(20000, 'o'), 20);
+  Resource endless = res(Mode::Endless);
+  Resource fragment416 = res(Mode::Unsatisfiable);
+  fragment416.rangeTotal = 1000;  // the server echoes the fragment's length as its own
 
   const Case cases[] = {
       {"honours range, nothing on disk", res(Mode::HonourRange), kNone, "", false, FileIs::Whole, 0, true, true,
@@ -168,12 +176,18 @@ TEST_P(DownloadTest, ServerRepliesTable) {
       {"slow", slow, kNone, "", false, FileIs::Whole, 0, true, true, nullptr, 0},
       {"already complete: no body request, unpacked again", res(Mode::HonourRange), n, "", false, FileIs::Whole, 0,
        true, true, nullptr, -1},
-      {"local file longer than the server's", res(Mode::HonourRange), n, "junk", false, FileIs::Local, 0, false, false,
-       nullptr, -1},
-      {"416 whose total is the local length", res(Mode::HeadLies), n, "", false, FileIs::Whole, 0, true, true, nullptr,
-       static_cast<int64_t>(n)},
+      {"local file longer than the server's: starts again", res(Mode::HonourRange), n, "junk", false, FileIs::Whole, 0,
+       true, true, nullptr, 0},
+      {"416 whose total is the local length but not the announced one", res(Mode::HeadLies), n, "", false,
+       FileIs::Local, 0, false, false, "416", static_cast<int64_t>(n)},
+      {"416 echoing the length of a fragment", fragment416, 1000, "", false, FileIs::Local, 0, false, false, "416",
+       1000},
+      {"206 body running on past the announced length", endless, 1000, "", false, FileIs::Whole, 0, false, false,
+       "runs past the length", 1000},
       {"damaged archive", bad, kNone, "", false, FileIs::Whole, 0, true, false, "CRC", 0},
       {"not an archive", notZip, kNone, "", false, FileIs::Whole, 0, true, false, "zip", 0},
+      {"archive with overlapping entries", overlapping, kNone, "", false, FileIs::Whole, 0, true, false,
+       "entries overlap", 0},
       {"file cannot be opened", res(Mode::HonourRange), kNone, "", true, FileIs::NotAFile, 0, false, false, "cannot",
        -1},
   };
@@ -229,6 +243,7 @@ TEST_P(DownloadTest, ServerRepliesTable) {
       EXPECT_LT(o.unzipProgress, 1.0f);
     } else if (c.error && std::string(c.error) != "CRC") {
       EXPECT_FALSE(fs::exists(out / "a.txt")) << "unpacked after a failed download";
+      EXPECT_FALSE(fs::exists(out / "f00")) << "unpacked an overlapping archive";
     }
 
     std::vector<SeenRequest> gets = server.Gets(path);
@@ -244,6 +259,115 @@ TEST_P(DownloadTest, ServerRepliesTable) {
       EXPECT_EQ(gets[0].range, range);
     }
   }
+}
+
+TEST_P(DownloadTest, ALinkAtTheSaveNameIsReplacedNeverWrittenThrough) {
+  struct Case {
+    const char* name;
+    std::string target;  // what the link points at, outside the download's folder
+    bool folder;
+  };
+  const Case cases[] = {
+      {"link to a file", "keep", false},
+      {"link to a partial copy, which a resume would append to", archive.substr(0, 1000), false},
+      {"link to a folder", "", true},
+  };
+  Resource r;
+  r.body = archive;
+  server.Serve("/a.zip", r);
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path outside = dir / ("outside" + std::to_string(row));
+    const fs::path save = dir / ("save" + std::to_string(row++)) / "a.zip";
+    fs::create_directories(save.parent_path());
+    if (c.folder)
+      fs::create_directories(outside);
+    else
+      WriteFile(outside, c.target);
+    fs::create_symlink(outside, save);
+
+    Outcome o = Run(server.Url("/a.zip"), save.string(), "");
+    ASSERT_TRUE(o.finished);
+    EXPECT_TRUE(o.downDone) << o.errMsg.value_or("");
+    EXPECT_FALSE(fs::is_symlink(save));
+    EXPECT_TRUE(ReadFile(save) == archive) << "the saved file is not the served body";
+    if (c.folder)
+      EXPECT_TRUE(fs::is_empty(outside));
+    else
+      EXPECT_TRUE(ReadFile(outside) == c.target) << "written through the link";
+  }
+  // The body request of the resumable case still started from nothing: the link's target counts for none.
+  for (const SeenRequest& g : server.Gets("/a.zip")) EXPECT_EQ(g.range.rfind("bytes=0-", 0), 0u) << g.range;
+}
+
+TEST_P(DownloadTest, AFolderLinkInTheUnpackFolderIsRefused) {
+  Resource r;
+  r.body = archive;
+  server.Serve("/a.zip", r);
+  const fs::path out = dir / "out", outside = dir / "outside";
+  fs::create_directories(out);
+  fs::create_directories(outside);
+  fs::create_directory_symlink(outside, out / "dir");  // the archive holds dir/b.bin
+  Outcome o = Run(server.Url("/a.zip"), (dir / "a.zip").string(), out.string());
+  ASSERT_TRUE(o.finished);
+  EXPECT_TRUE(o.downDone);
+  EXPECT_FALSE(o.unzipDone);
+  EXPECT_NE(o.errMsg.value_or("").find("dir is a link"), std::string::npos) << o.errMsg.value_or("(none)");
+  EXPECT_TRUE(fs::is_empty(outside)) << "written through the link";
+}
+
+TEST_P(DownloadTest, AStallEndsTheReadTimeOutAfterTheLastByte) {
+  Resource r;
+  r.body = archive;
+  r.mode = Mode::Stall;
+  r.cutAfter = 3000;
+  server.Serve("/a.zip", r);  // the fixture's read time-out: 2000 ms
+  Outcome o = Run(server.Url("/a.zip"), (dir / "a.zip").string(), "");
+  const auto end = std::chrono::steady_clock::now();
+  ASSERT_TRUE(o.finished);
+  EXPECT_NE(o.errMsg.value_or("").find("too slow"), std::string::npos) << o.errMsg.value_or("(none)");
+  ASSERT_EQ(server.Gets("/a.zip").size(), 1u);
+  const double after = std::chrono::duration<double>(end - server.Gets("/a.zip")[0].lastSent).count();
+  // Checked about once a second: the end comes within a second of the time-out (and some slack for a
+  // loaded machine), not seconds later.
+  EXPECT_GE(after, 2.0);
+  EXPECT_LT(after, 3.5);
+  EXPECT_EQ(fs::file_size(dir / "a.zip"), 3000u);
+}
+
+TEST_P(DownloadTest, QuitEndsARunningTransferAndNothingIsWrittenAfterIt) {
+  Resource r;
+  r.body = RandomBytes(8 << 20, 11);
+  r.mode = Mode::Slow;  // about 50 KiB a second: minutes for the whole body
+  r.slowChunk = 1024;
+  r.slowDelayMs = 20;
+  server.Serve("/big", r);
+  const fs::path save = dir / "big";
+  std::shared_ptr<content::DownSession> session;
+  engine::Ref<content::HttpDownLoad> frame;
+  if (GetParam() == Variant::Worker)
+    session = content::DownSession::AsyncDown(save.string(), server.Url("/big"), (dir / "out").string());
+  else
+    frame = engine::Ref<content::HttpDownLoad>(
+        content::HttpDownLoad::DownloadAndUnzip(save.string(), server.Url("/big"), (dir / "out").string()));
+  ASSERT_TRUE(FramesUntil([&] { return fs::exists(save) && fs::file_size(save) > 8192; }));
+
+  const auto before = std::chrono::steady_clock::now();
+  engine_->Quit();
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+  EXPECT_LT(took, 5.0) << "the quit waited for the transfer";
+  if (session) EXPECT_TRUE(session->IsDone());
+  EXPECT_FALSE(frame);
+  const auto size = fs::file_size(save);
+  EXPECT_LT(size, r.body.size());
+  // The server sees its connection go, and the file stays as the quit left it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!server.Gets("/big")[0].closed && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(server.Gets("/big")[0].closed);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(fs::file_size(save), size) << "written after the quit";
 }
 
 TEST_P(DownloadTest, ResumeAfterAnInterruptedTransferGivesTheSameFile) {
@@ -338,6 +462,23 @@ TEST_F(WorkerDownloadTest, NoUnzipFolderMeansNoUnpacking) {
   EXPECT_EQ(s->errMsg(), std::nullopt);
   EXPECT_EQ(s->GetDownloadFileLen(), 5000);
   EXPECT_EQ(s->GetDownloadProgress(), 0.9f);
+}
+
+// The numbers: the default read time-out of 15000 ms, a body that stops after 3000 bytes.
+TEST_F(WorkerDownloadTest, AStallEndsFifteenSecondsAfterTheLastByteByDefault) {
+  engine::Settings::Remove("download.read_timeout_ms");
+  Resource r;
+  r.body = RandomBytes(100000, 12);
+  r.mode = Mode::Stall;
+  r.cutAfter = 3000;
+  server.Serve("/f", r);
+  auto s = content::DownSession::AsyncDown((dir / "f").string(), server.Url("/f"), "");
+  ASSERT_TRUE(FramesUntil([&] { return s->IsDone(); }, 40));
+  const auto end = std::chrono::steady_clock::now();
+  EXPECT_NE(s->errMsg().value_or("").find("too slow"), std::string::npos) << s->errMsg().value_or("(none)");
+  const double after = std::chrono::duration<double>(end - server.Gets("/f")[0].lastSent).count();
+  EXPECT_GE(after, 15.0);
+  EXPECT_LT(after, 16.5);
 }
 
 TEST_F(WorkerDownloadTest, ANewSessionDoesNotRunByItself) {

@@ -104,9 +104,27 @@ struct HttpFaultServer::Impl {
     return !ec;
   }
 
+  // Send, noting when the request's bytes went out.
+  bool SendFor(tcp::socket& s, const std::string& data, size_t index) {
+    const bool ok = Send(s, data);
+    std::lock_guard lock(mu);
+    if (ok && index < requests.size()) requests[index].lastSent = std::chrono::steady_clock::now();
+    return ok;
+  }
+
   // Serves requests on one connection until it closes or a reply ends it.
   void Handle(tcp::socket& s) {
     asio::streambuf buf;
+    size_t current = 0;  // the index in `requests` of the one being served
+    struct Closed {
+      Impl* self;
+      const size_t& index;
+      bool any = false;
+      ~Closed() {
+        std::lock_guard lock(self->mu);
+        if (any && index < self->requests.size()) self->requests[index].closed = true;
+      }
+    } closed{this, current};
     while (!stopping) {
       asio::error_code ec;
       asio::read_until(s, buf, "\r\n\r\n", ec);
@@ -116,6 +134,7 @@ struct HttpFaultServer::Impl {
       std::getline(in, line);
       std::istringstream rl(line);
       SeenRequest req;
+      req.lastSent = std::chrono::steady_clock::now();
       rl >> req.method >> req.path;
       while (std::getline(in, line) && line != "\r" && !line.empty()) {
         size_t colon = line.find(':');
@@ -131,6 +150,8 @@ struct HttpFaultServer::Impl {
       int getIndex = 0;
       {
         std::lock_guard lock(mu);
+        current = requests.size();
+        closed.any = true;
         requests.push_back(req);
         auto it = resources.find(req.path);
         found = it != resources.end();
@@ -142,16 +163,22 @@ struct HttpFaultServer::Impl {
         continue;
       }
       if (req.method == "GET" && r.failingGets >= 0 && getIndex >= r.failingGets) r.mode = Mode::HonourRange;
-      if (!Reply(s, req, r)) return;
+      if (!Reply(s, req, r, current)) return;
     }
   }
 
   // Returns whether the connection stays open for another request.
-  bool Reply(tcp::socket& s, const SeenRequest& req, const Resource& r) {
+  bool Reply(tcp::socket& s, const SeenRequest& req, const Resource& r, size_t index) {
     const int64_t n = static_cast<int64_t>(r.body.size());
     const bool head = req.method == "HEAD";
     auto status = [](int code) { return "HTTP/1.1 " + std::to_string(code) + " " + Reason(code) + "\r\n"; };
+    auto Send = [&](tcp::socket& sock, const std::string& data) { return SendFor(sock, data, index); };
 
+    if (r.mode == Mode::Unsatisfiable && !head) {
+      const std::string page = "range not satisfiable";
+      return Send(s, status(416) + "Content-Range: bytes */" + std::to_string(r.rangeTotal) +
+                         "\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n" + page);
+    }
     if (r.mode == Mode::HeadError || (r.mode == Mode::ErrorStatus && !head)) {
       const std::string page = "<html><body>error " + std::to_string(r.errorStatus) + " page</body></html>";
       std::string h = status(r.errorStatus) + "Content-Length: " + std::to_string(page.size()) + "\r\n\r\n";
@@ -186,6 +213,13 @@ struct HttpFaultServer::Impl {
     std::string h = ranged ? status(206) + "Content-Range: bytes " + std::to_string(first) + "-" +
                                  std::to_string(last) + "/" + std::to_string(n) + "\r\n"
                            : status(200);
+    if (r.mode == Mode::Endless) {
+      if (!Send(s, h + "Connection: close\r\n\r\n" + part)) return false;
+      const std::string filler(16384, 'f');
+      while (!stopping && Send(s, filler)) {
+      }
+      return false;
+    }
     h += "Content-Length: " + std::to_string(part.size()) + "\r\n\r\n";
     if (!Send(s, h)) return false;
 

@@ -2,6 +2,7 @@
 // servers fail (or behave). It records every request it sees.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,9 @@ enum class Mode {
   Drop,         // GET sends `cutAfter` body bytes, then closes the connection
   Slow,         // GET sends the body in `slowChunk` pieces, `slowDelayMs` apart
   HeadLies,     // HEAD reports `headExtra` bytes more than there are; GET honours ranges
+  Endless,      // GET answers as HonourRange but without Content-Length, and after the body sends filler
+                // bytes until the client goes
+  Unsatisfiable,  // HEAD fine; every GET answers 416 with Content-Range "bytes */`rangeTotal`"
 };
 
 struct Resource {
@@ -32,12 +36,16 @@ struct Resource {
   int64_t headExtra = 10;
   // GETs after this many answer as HonourRange (-1: never), to let a second attempt succeed.
   int failingGets = -1;
+  int64_t rangeTotal = 0;  // Unsatisfiable
 };
 
 struct SeenRequest {
   std::string method;
   std::string path;
   std::string range;  // the Range header, "" when absent
+  // When the last bytes of the reply went out (the time of the request until then).
+  std::chrono::steady_clock::time_point lastSent;
+  bool closed = false;  // the connection serving it has closed
 };
 
 class HttpFaultServer {

@@ -1,5 +1,6 @@
 // Reply headers as a server may send them: the Content-Range and length parsers and the range decision
-// never crash, and a reply they accept as a continuation always starts where it was asked to.
+// never crash, a reply they accept as a continuation always starts where it was asked to, and a refusal
+// counts as complete only when the local and announced lengths agree with it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,11 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 1;
   }
   const int64_t from = static_cast<int64_t>(size % 1000);
-  content::http::RangeDecision d = content::http::DecideRange(h, from);
+  // The announced length is the requested start or another length.
+  const int64_t length = size % 2 ? from : from + 1 + static_cast<int64_t>(size % 7);
+  content::http::RangeDecision d = content::http::DecideRange(h, from, length);
   if (d.reply == content::http::RangeReply::Append) {
     content::http::ContentRange cr = content::http::ParseContentRange(h.Find("Content-Range").value_or(""));
     if (h.status != 206 || !cr.valid || cr.first != from) std::abort();
   }
-  if (d.reply == content::http::RangeReply::Complete && (h.status != 416 || d.total != from)) std::abort();
+  if (d.reply == content::http::RangeReply::Complete && (h.status != 416 || d.total != from || from != length))
+    std::abort();
   return 0;
 }
