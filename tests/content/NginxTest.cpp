@@ -1,7 +1,12 @@
 // The happy path against a real web server: nginx on 127.0.0.1, started by the test with its own config.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -132,6 +137,37 @@ TEST_F(NginxTest, EveryClientVerifiesTheTlsPeer) {
   EXPECT_EQ(h->Status(), catalog::OperationStatus::Failed);
   EXPECT_NE(h->OperationException().find(refusal), std::string::npos) << h->OperationException();
   catalog::Catalog::Release(h);
+}
+
+// A test process that aborts takes its nginx with it: an orphaned nginx would keep the test runner's
+// output pipe open until the runner's own time-out.
+TEST(NginxFixtureTest, DiesWithAnAbortedTestProcess) {
+  if (Nginx::Binary().empty()) GTEST_SKIP() << "nginx is not installed (./dev installs nginx-light)";
+  testing_support::TempDir dir;
+  fs::create_directories(dir / "www");
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child must see `dir`
+  EXPECT_EXIT(
+      {
+        Nginx n(dir / "www", dir / "nginx");
+        std::ofstream(dir / "tie") << n.pid() << " " << n.port();
+        std::abort();
+      },
+      testing::KilledBySignal(SIGABRT), "");
+  pid_t pid = 0;
+  int port = 0;
+  std::ifstream(dir / "tie") >> pid >> port;
+  ASSERT_GT(pid, 0);
+  // Gone means: no longer a process, or a zombie waiting for a reaper that never comes.
+  auto gone = [&] {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pid_field, comm, state;
+    return !(stat >> pid_field >> comm >> state) || state == "Z";
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!gone() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(gone()) << "nginx outlived the test process that started it";
+  if (!gone()) ::kill(pid, SIGKILL);
 }
 
 }  // namespace

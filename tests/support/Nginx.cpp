@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,20 @@ int Run(std::vector<std::string> args) {
   return WEXITSTATUS(status);
 }
 
+// Starts `argv` (a full path) as a child that is killed when the calling thread's process ends, however it
+// ends: an aborted test must not leave its nginx running and holding the test runner's output open.
+// -1 when it could not start.
+pid_t SpawnTiedChild(const std::vector<char*>& argv) {
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  // Only async-signal-safe calls from here on: the parent has other threads.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);  // the parent ended before the tie was made
+  ::execve(argv[0], argv.data(), environ);
+  ::_exit(127);
+}
+
 }  // namespace
 
 std::string Nginx::Binary() {
@@ -130,8 +145,9 @@ Nginx::Nginx(const fs::path& root, const fs::path& work, bool tls) : tls_(tls) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, bin.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-      throw std::runtime_error("cannot start nginx");
+    // The tie holds while the thread that starts it lives: tests start nginx on their main thread.
+    pid_ = SpawnTiedChild(argv);
+    if (pid_ < 0) throw std::runtime_error("cannot start nginx");
     bool exited = false;
     for (int i = 0; i < 500 && !exited; ++i) {
       if (Accepts(port_)) return;

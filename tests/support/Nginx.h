@@ -1,5 +1,6 @@
 // A real nginx on 127.0.0.1 for the happy path and the benchmarks: started with a generated config (no
-// daemon, pid, logs and temp folders in its own folder, root in `root`), stopped with the object.
+// daemon, pid, logs and temp folders in its own folder, root in `root`), stopped with the object, and
+// killed with the test process when that ends without stopping it (an abort, a crash).
 #pragma once
 
 #include <sys/types.h>
@@ -23,6 +24,7 @@ class Nginx {
   Nginx& operator=(const Nginx&) = delete;
 
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   std::string Url(const std::string& path) const {
     return (tls_ ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(port_) + path;
   }
