@@ -1,5 +1,7 @@
 #include "host/LuaModule.h"
 
+#include <algorithm>
+
 #include "files/FileTools.h"
 #include "files/ZipTools.h"
 #include "net/Trace.h"
@@ -21,8 +23,9 @@ using Yorvu::Quorlin::SocketBase::Log::EngineLogListener;
 using Yorvu::Quorlin::SocketBase::Log::Trace;
 
 // The load behind LoadTextFile; `path` and the callback live in the coroutine frame.
-engine::Routine LoadText(std::string path, std::function<void(const std::string&)> onComplete) {
+engine::Routine LoadText(std::string path, std::function<void(const std::string&)> onComplete, int64_t maxBytes) {
   std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(path);
+  request->SetMaxBytes(maxBytes);
   request->Send();
   while (!request->isDone()) co_await engine::NextFrame();
   if (request->result() != engine::WebRequest::Result::Success) {
@@ -226,8 +229,10 @@ bool LuaModule::UnpackUseZipFile(const std::string& file, const std::string& dir
   return files::ZipTools::UnpackUseZipFile(file, dir, include_path, exclude_path);
 }
 
-engine::Routine LuaModule::LoadTextFile(std::string path, std::function<void(const std::string&)> onComplete) {
-  engine::Routine r = LoadText(path, std::move(onComplete));
+engine::Routine LuaModule::LoadTextFile(std::string path, std::function<void(const std::string&)> onComplete,
+                                        int64_t maxBytes) {
+  if (maxBytes < 0) maxBytes = std::max<int64_t>(0, engine::Settings::GetInt("host.text_max_bytes", kDefaultTextMaxBytes));
+  engine::Routine r = LoadText(path, std::move(onComplete), maxBytes);
   r.SetName("LoadTextFile " + path);
   return r;
 }

@@ -97,7 +97,12 @@ class LuaModule : public engine::ScriptComponent {
 
   // A routine that loads `path` (a URI, see engine::WebRequest) and passes its text to onComplete; an HTTP
   // or network error goes to the engine error log and onComplete is not called. The caller starts it.
-  static engine::Routine LoadTextFile(std::string path, std::function<void(const std::string&)> onComplete);
+  // A text longer than `maxBytes` is such an error too, found before more of it is read; -1 stands for
+  // the setting "host.text_max_bytes" (default 64 MiB, 0: no bound). A stalled http(s) load ends after
+  // the web request's read time-out ("engine.web_read_timeout_ms", see engine::WebRequest).
+  static engine::Routine LoadTextFile(std::string path, std::function<void(const std::string&)> onComplete,
+                                      int64_t maxBytes = -1);
+  static constexpr int64_t kDefaultTextMaxBytes = int64_t{64} << 20;
 
   std::shared_ptr<Client> client;
   script::Function luaOnConnect;

@@ -73,8 +73,9 @@ engine::Routine ZVLuaClient::StartUp() {
   if (!module) throw std::logic_error("the script service module must be created before the script client");
   module->InitSocket();
 
-  co_await LuaModule::LoadTextFile(Application::packagedContentPath() + "/ver.txt",
-                                   [this](const std::string& text) { ver_ = text; });
+  co_await LuaModule::LoadTextFile(
+      Application::packagedContentPath() + "/ver.txt", [this](const std::string& text) { ver_ = text; },
+      std::max<int64_t>(1, engine::Settings::GetInt("host.version_max_bytes", kDefaultVersionMaxBytes)));
 
   const std::string setup = Prefs::GetString("SETUP_VER", "");
   if (setup.empty() || setup != ver_) {

@@ -23,10 +23,22 @@ struct WebRequest::Shared {
   http::ReplyHeaders reply;
   std::atomic<bool> done{false};
   std::atomic<bool> abort{false};
+  // Set before the transfer starts; then only the transfer reads maxBytes and writes tooLong.
+  int64_t maxBytes = 0;
+  bool tooLong = false;
 
-  void Append(const char* p, size_t n) {
+  // False (nothing kept) when the bytes would take the body past maxBytes.
+  bool Append(const char* p, size_t n) {
     std::lock_guard lock(mu);
+    if (maxBytes > 0 && static_cast<int64_t>(data.size() + n) > maxBytes) {
+      tooLong = true;
+      return false;
+    }
     data.append(p, n);
+    return true;
+  }
+  std::string TooLong(const std::string& uri) const {
+    return uri + " is longer than " + std::to_string(maxBytes) + " bytes";
   }
   void Finish(Result r, std::string why) {
     {
@@ -68,7 +80,7 @@ std::string PercentDecode(std::string_view s) {
   return out;
 }
 
-void ReadEntry(const PackageUri& uri, bool head, WebRequest::Shared& sh) {
+void ReadEntry(const std::string& full, const PackageUri& uri, bool head, WebRequest::Shared& sh) {
   try {
     Package package(uri.package);
     if (head) {
@@ -76,19 +88,18 @@ void ReadEntry(const PackageUri& uri, bool head, WebRequest::Shared& sh) {
         return sh.Finish(WebRequest::Result::ConnectionError, "no entry " + uri.entry + " in package " + uri.package);
       return sh.Finish(WebRequest::Result::Success, "");
     }
+    // Read in pieces, so a bound stops a huge entry before it is in memory.
     const bool whole = package.Read(uri.entry, [&](std::string_view bytes) {
-      if (sh.abort.load()) return false;
-      sh.Append(bytes.data(), bytes.size());
-      return true;
+      return !sh.abort.load() && sh.Append(bytes.data(), bytes.size());
     });
-    if (!whole) return sh.Finish(WebRequest::Result::ConnectionError, kAborted);
+    if (!whole) return sh.Finish(WebRequest::Result::ConnectionError, sh.tooLong ? sh.TooLong(full) : kAborted);
   } catch (const PackageError& e) {
     return sh.Finish(WebRequest::Result::ConnectionError, e.what());
   }
   sh.Finish(WebRequest::Result::Success, "");
 }
 
-void ReadFile(const std::string& path, bool head, WebRequest::Shared& sh) {
+void ReadFile(const std::string& uri, const std::string& path, bool head, WebRequest::Shared& sh) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     sh.Finish(WebRequest::Result::ConnectionError, "cannot read " + path + ": it is a folder");
@@ -104,7 +115,8 @@ void ReadFile(const std::string& path, bool head, WebRequest::Shared& sh) {
     while (in) {
       if (sh.abort.load()) return sh.Finish(WebRequest::Result::ConnectionError, kAborted);
       in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-      if (in.gcount() > 0) sh.Append(buf.data(), static_cast<size_t>(in.gcount()));
+      if (in.gcount() > 0 && !sh.Append(buf.data(), static_cast<size_t>(in.gcount())))
+        return sh.Finish(WebRequest::Result::ConnectionError, sh.TooLong(uri));
     }
     if (in.bad()) {
       sh.Finish(WebRequest::Result::ConnectionError, "cannot read " + path);
@@ -117,8 +129,8 @@ void ReadFile(const std::string& path, bool head, WebRequest::Shared& sh) {
 // ---- http(s)
 
 size_t OnBody(char* p, size_t size, size_t n, void* user) {
-  static_cast<WebRequest::Shared*>(user)->Append(p, size * n);
-  return size * n;
+  // Fewer bytes taken than given ends the transfer.
+  return static_cast<WebRequest::Shared*>(user)->Append(p, size * n) ? size * n : 0;
 }
 
 // The owner reads the headers while the transfer runs, so they are fed under the lock.
@@ -131,7 +143,7 @@ size_t OnHeader(char* p, size_t size, size_t n, void* user) {
 
 void RunHttp(const std::string& uri, bool head, const std::map<std::string, std::string>& headers, int timeout_s,
              WebRequest::Shared& sh) {
-  http::Policy policy = http::Policy::FromSettings("engine.web_", 0);
+  http::Policy policy = http::Policy::FromSettings("engine.web_", 0, 15000);
   if (timeout_s > 0) policy.totalTimeoutMs = int64_t{timeout_s} * 1000;
   char errbuf[CURL_ERROR_SIZE];
   http::Handle c;
@@ -164,6 +176,7 @@ void RunHttp(const std::string& uri, bool head, const std::map<std::string, std:
     reply = sh.reply;
   }
   if (sh.abort.load()) return sh.Finish(WebRequest::Result::ConnectionError, kAborted);
+  if (sh.tooLong) return sh.Finish(WebRequest::Result::ConnectionError, sh.TooLong(uri));
   if (rc != CURLE_OK) return sh.Finish(WebRequest::Result::ConnectionError, failure);
   if (reply.status >= 400) return sh.Finish(WebRequest::Result::ProtocolError, http::StatusError(reply));
   sh.Finish(WebRequest::Result::Success, "");
@@ -176,14 +189,14 @@ void Run(const std::string& method, const std::string& uri, const std::map<std::
   if (uri.starts_with(kPackageScheme)) {
     const std::optional<PackageUri> entry = ParsePackageUri(uri);
     if (!entry) return sh.Finish(WebRequest::Result::ConnectionError, "bad package URI " + uri);
-    return ReadEntry(*entry, head, sh);
+    return ReadEntry(uri, *entry, head, sh);
   }
   if (uri.starts_with(kFileScheme)) {
     std::string path = PercentDecode(std::string_view(uri).substr(kFileScheme.size()));
     if (path.empty() || path[0] != '/') return sh.Finish(WebRequest::Result::ConnectionError, "bad file URI " + uri);
-    return ReadFile(path, head, sh);
+    return ReadFile(uri, path, head, sh);
   }
-  if (!uri.empty() && uri[0] == '/') return ReadFile(uri, head, sh);
+  if (!uri.empty() && uri[0] == '/') return ReadFile(uri, uri, head, sh);
   sh.Finish(WebRequest::Result::ConnectionError, "unsupported protocol: " + uri);
 }
 
@@ -212,6 +225,7 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
 void WebRequest::Send() {
   if (worker_.joinable() || shared_->done.load()) return;
   if (uri_.starts_with("http://") || uri_.starts_with("https://")) http::GlobalInit();
+  shared_->maxBytes = max_bytes_;
   // The thread holds only the shared part, so the request itself is always released on its owner's thread.
   worker_ = std::thread([sh = shared_, method = method_, uri = uri_, headers = headers_, t = timeout_s_] {
     Run(method, uri, headers, t, *sh);

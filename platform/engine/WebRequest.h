@@ -12,8 +12,8 @@
 // fails with a connection error.
 //
 // Time-outs of http(s) transfers besides SetTimeout, as settings: "engine.web_timeout_ms" (connecting,
-// default 0: libcurl's own limit) and "engine.web_read_timeout_ms" (no byte received for that long ends the
-// transfer, default 0: none).
+// default 0: libcurl's own limit) and "engine.web_read_timeout_ms" (no byte received for that long, counted
+// from the last byte, ends the transfer with a connection error; default 15000, 0: none).
 //
 // Threads: the owner (one thread at a time, normally the main thread) calls every member; the transfer
 // runs on a thread of its own. Dropping the last handle aborts a running transfer and waits for it.
@@ -40,10 +40,12 @@ class WebRequest {
   const std::string& uri() const { return uri_; }
   const std::string& method() const { return method_; }
 
-  // Before Send: an extra request header (http only), and a limit on the whole transfer in seconds (0:
-  // none).
+  // Before Send: an extra request header (http only), a limit on the whole transfer in seconds (0:
+  // none), and a limit on the body's bytes (0: none) past which the request ends with a connection error
+  // "<uri> is longer than <n> bytes" before more is read, whatever the scheme.
   void SetRequestHeader(const std::string& name, const std::string& value);
   void SetTimeout(int seconds) { timeout_s_ = seconds; }
+  void SetMaxBytes(int64_t bytes) { max_bytes_ = bytes; }
 
   // Starts the transfer. A second call does nothing.
   void Send();
@@ -75,6 +77,7 @@ class WebRequest {
   std::string uri_;
   std::map<std::string, std::string> headers_;
   int timeout_s_ = 0;
+  int64_t max_bytes_ = 0;
   std::shared_ptr<Shared> shared_;
   std::thread worker_;
 };

@@ -11,8 +11,10 @@
 #include "net/Packet.h"
 #include "net/Trace.h"
 #include "platform/script/Binding.h"
+#include "platform/engine/Settings.h"
 #include "platform/script/Routines.h"
 #include "tests/support/ComponentFixture.h"
+#include "tests/support/HttpFaultServer.h"
 
 namespace {
 
@@ -276,6 +278,57 @@ TEST_F(LuaModuleTest, LoadTextFileCallsBackWithTheTextOrLogsTheError) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("none.txt"), std::string::npos);
   EXPECT_NE(RunError("ok:Start()").find("already started"), std::string::npos);
+}
+
+TEST_F(LuaModuleTest, LoadTextFileIsBoundedAndTimesOut) {
+  content_test::HttpFaultServer server;
+  content_test::Resource endless;
+  endless.body = "text ";
+  endless.mode = content_test::Mode::Endless;  // a 200 without a length that never ends
+  server.Serve("/endless", endless);
+  content_test::Resource stalled;
+  stalled.body = std::string(1000, 's');
+  stalled.mode = content_test::Mode::Stall;
+  stalled.cutAfter = 10;
+  server.Serve("/stalled", stalled);
+  testing_support::WriteFile(dir / "long.txt", std::string(100001, 'l'));
+  testing_support::WriteFile(dir / "full.txt", std::string(100000, 'f'));
+  engine::Settings::Set("host.text_max_bytes", int64_t{100000});
+  engine::Settings::Set("engine.web_read_timeout_ms", int64_t{1000});
+
+  const struct {
+    const char* name;
+    std::string uri;
+    const char* error;  // nullptr: the callback gets the text
+  } cases[] = {
+      {"an endless body", server.Url("/endless"), "is longer than 100000 bytes"},
+      {"a stalled body", server.Url("/stalled"), "too slow"},
+      {"a file over the bound", "file://" + dir.str() + "/long.txt", "is longer than 100000 bytes"},
+      {"a file of exactly the bound", "file://" + dir.str() + "/full.txt", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    ASSERT_EQ(Run("got = nil; r = LuaModule.LoadTextFile('" + c.uri + "', function(text) got = #text end); r:Start()"),
+              "");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (Eval("r.isDone") != "true" && std::chrono::steady_clock::now() < deadline) {
+      Frame();
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(Eval("r.isDone"), "true") << "the routine never ended";
+    const auto errors = log.Texts(engine::LogLevel::Error);
+    if (c.error) {
+      EXPECT_EQ(Eval("got"), "nil");
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    } else {
+      EXPECT_EQ(Eval("got"), "100000");
+      EXPECT_TRUE(errors.empty());
+    }
+  }
+  engine::Settings::Remove("host.text_max_bytes");
+  engine::Settings::Remove("engine.web_read_timeout_ms");
 }
 
 TEST_F(LuaModuleTest, ScriptSurface) {

@@ -2,7 +2,12 @@
 // leaves, run after run in one data folder.
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "host/LuaModule.h"
@@ -214,6 +219,61 @@ TEST_F(StartupTest, ScenariosAcrossStarts) {
     for (auto& p : s.present) EXPECT_TRUE(Exists(p)) << p;
     for (auto& p : s.absent) EXPECT_FALSE(Exists(p)) << p;
     for (auto& text : s.logged) EXPECT_TRUE(log.Contains(text)) << text;
+  }
+}
+
+// This process's resident memory in KiB ("VmRSS", or the peak "VmHWM"), none where the kernel does not
+// tell.
+std::optional<int64_t> MemoryKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1));
+  return std::nullopt;
+}
+// Starts a new peak from now on; false where the kernel cannot.
+bool ResetPeakMemory() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.close();
+  return clear.good();
+}
+
+TEST_F(StartupTest, AHugeVersionFileFailsToLoadWithoutBeingReadWhole) {
+  const auto huge = uintmax_t{512} << 20;  // all zeros: sparse on disk, half a megabyte compressed
+  const fs::path ver = dir / "huge-ver.txt";
+  std::ofstream(ver).close();
+  fs::resize_file(ver, huge);
+  for (bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "a package folder" : "a zip package");
+    fs::remove_all(dir / "data");
+    std::string package;
+    if (folder) {
+      const fs::path root = dir / "package-huge";
+      for (auto& e : Entries("huge", std::nullopt)) WriteFile(root / e.name, e.data);
+      std::ofstream(root / "assets/ver.txt").close();
+      fs::resize_file(root / "assets/ver.txt", huge);
+      package = root.string();
+    } else {
+      const fs::path zip = dir / "package-huge.zip";
+      files_test::MakeZip(zip, Entries("huge", std::nullopt));
+      int err = 0;
+      zip_t* za = zip_open(zip.c_str(), 0, &err);
+      ASSERT_NE(za, nullptr);
+      ASSERT_GE(zip_file_add(za, "assets/ver.txt", zip_source_file(za, ver.c_str(), 0, -1), 0), 0);
+      ASSERT_EQ(zip_close(za), 0);
+      package = zip.string();
+    }
+    const bool peak = ResetPeakMemory();
+    const std::optional<int64_t> before = MemoryKb("VmRSS");
+    engine::LogCapture log;
+    // As on a failed read: the empty version is compared, and the start-up goes on.
+    EXPECT_EQ(Start(package), "SETUP_VER= CUR_VERSION= DOWNLOAD_FULL=0 DOWNLOAD_REMOTE=0");
+    EXPECT_TRUE(log.Contains("ver.txt is longer than 4096 bytes"));
+    EXPECT_TRUE(log.Contains("main ran huge"));
+    if (peak && before) {
+      EXPECT_LT(MemoryKb("VmHWM").value_or(0) - *before, 64 * 1024) << "the start-up's memory peaked";
+    }
   }
 }
 

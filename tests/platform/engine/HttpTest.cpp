@@ -65,9 +65,11 @@ TEST(HttpTest, PolicyComesFromTheClientsSettings) {
     const char* prefix;
     int64_t fallback;
     Policy want;
+    std::optional<int64_t> readFallback = std::nullopt;  // the two-default form
   } cases[] = {
       {"defaults", {}, "download.", 15000, {15000, 15000, 0, 20}},
       {"no default of its own", {}, "engine.web_", 0, {0, 0, 0, 20}},
+      {"a read default apart from the connect one", {}, "engine.web_", 0, {0, 15000, 0, 20}, 15000},
       {"the client's keys only",
        {{"catalog.timeout_ms", 500}, {"catalog.read_timeout_ms", 2500}, {"download.timeout_ms", 1}},
        "catalog.",
@@ -83,7 +85,8 @@ TEST(HttpTest, PolicyComesFromTheClientsSettings) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& [k, v] : c.settings) Settings::Set(k, v);
-    const Policy p = Policy::FromSettings(c.prefix, c.fallback);
+    const Policy p = c.readFallback ? Policy::FromSettings(c.prefix, c.fallback, *c.readFallback)
+                                    : Policy::FromSettings(c.prefix, c.fallback);
     for (const auto& [k, v] : c.settings) Settings::Remove(k);
     EXPECT_EQ(p.connectTimeoutMs, c.want.connectTimeoutMs);
     EXPECT_EQ(p.readTimeoutMs, c.want.readTimeoutMs);

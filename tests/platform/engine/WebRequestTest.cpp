@@ -167,6 +167,41 @@ class HttpPeer {
   std::vector<std::string> requests_;
 };
 
+TEST(WebRequestTest, ABodyPastTheBoundEndsTheRequest) {
+  TempDir dir;
+  WriteFile(dir / "ver.txt", "1.2.3");
+  MakeZip(dir / "app.zip", "assets/ver.txt", "4.5.6");
+  HttpPeer peer;  // "/ok" answers "hello"
+  const std::string root = dir.str();
+  const struct {
+    const char* name;
+    std::string uri;
+    int64_t bound;
+    bool ok;
+  } cases[] = {
+      {"file over the bound", "file://" + root + "/ver.txt", 4, false},
+      {"file of the bound", "file://" + root + "/ver.txt", 5, true},
+      {"package entry over the bound", "jar:file://" + root + "/app.zip!/assets/ver.txt", 4, false},
+      {"package entry of the bound", "jar:file://" + root + "/app.zip!/assets/ver.txt", 5, true},
+      {"http body over the bound", peer.Url("/ok"), 4, false},
+      {"http body of the bound", peer.Url("/ok"), 5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = WebRequest::Get(c.uri);
+    r->SetMaxBytes(c.bound);
+    r->Send();
+    ASSERT_TRUE(WaitDone(*r));
+    if (c.ok) {
+      EXPECT_EQ(r->result(), WebRequest::Result::Success) << r->error();
+      EXPECT_EQ(r->text().size(), 5u);
+    } else {
+      EXPECT_EQ(r->result(), WebRequest::Result::ConnectionError);
+      EXPECT_EQ(r->error(), c.uri + " is longer than 4 bytes");
+    }
+  }
+}
+
 TEST(WebRequestTest, HttpRepliesErrorsAndRedirects) {
   HttpPeer peer;
   struct Case {
