@@ -2,9 +2,11 @@
 // synchronised with the worker.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "content/DownSession.h"
 #include "platform/engine/Settings.h"
@@ -60,6 +62,35 @@ TEST(DownSessionRace, PollingAndStoppingWhileTheWorkerRuns) {
       EXPECT_EQ(s->errMsg(), "cancel") << "downed " << s->GetDownedLength() << " of " << s->GetDownloadFileLen();
     }
   }
+}
+
+// The quit's StopAll while workers write and unpack: every session is done when it returns.
+TEST(DownSessionRace, StopAllWhileWorkersRun) {
+  testing_support::TempDir dir;
+  std::mt19937 rng(2);
+  std::string noise(300000, '\0');
+  for (auto& c : noise) c = static_cast<char>(rng());
+  files_test::MakeZip(dir / "a.zip", {{"a.bin", noise, true}});
+  HttpFaultServer server;
+  Resource r;
+  r.body = testing_support::ReadFile(dir / "a.zip");
+  r.mode = Mode::Slow;
+  r.slowChunk = 2048;
+  r.slowDelayMs = 1;
+  server.Serve("/a", r);
+  std::vector<std::shared_ptr<content::DownSession>> sessions;
+  for (int i = 0; i < 3; ++i)
+    sessions.push_back(content::DownSession::AsyncDown((dir / ("s" + std::to_string(i))).string(), server.Url("/a"),
+                                                       (dir / ("out" + std::to_string(i))).string()));
+  while (sessions[0]->GetDownedLength() < 20000 && !sessions[0]->IsDone()) std::this_thread::yield();
+  content::DownSession::StopAll();
+  std::vector<int64_t> lengths;
+  for (auto& s : sessions) {
+    EXPECT_TRUE(s->IsDone());
+    lengths.push_back(s->GetDownedLength());
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (size_t i = 0; i < sessions.size(); ++i) EXPECT_EQ(sessions[i]->GetDownedLength(), lengths[i]);
 }
 
 }  // namespace
