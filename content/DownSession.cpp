@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -16,8 +15,6 @@
 #include "platform/engine/Settings.h"
 
 namespace content {
-
-namespace fs = std::filesystem;
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "content/Loom.h"
 
-#include "content/DownSession.h"
-
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 
+#include "content/DownSession.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
