@@ -183,7 +183,8 @@ void DownSession::Down() {
 
     // A local file longer than the server's copy is no part of it: the download starts again.
     if (lengthKnown && start > length && !userStop.load()) {
-      if (!http::EmptyFile(file.get())) throw std::runtime_error("cannot restart " + name + ": " + std::strerror(errno));
+      if (!http::EmptyFile(file.get()))
+        throw std::runtime_error("cannot restart " + name + ": " + std::strerror(errno));
       start = 0;
       std::lock_guard lock(mu_);
       startFilePos = 0;

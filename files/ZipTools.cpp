@@ -157,7 +157,8 @@ void CheckNoOverlap(const std::string& archive, zip_t* za) {
     if (!spans) continue;
     std::sort(spans->begin(), spans->end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
     for (size_t i = 1; i < spans->size(); ++i)
-      if ((*spans)[i].begin < (*spans)[i - 1].end) throw ZipError("damaged zip archive " + archive + ": entries overlap");
+      if ((*spans)[i].begin < (*spans)[i - 1].end)
+        throw ZipError("damaged zip archive " + archive + ": entries overlap");
     return;
   }
   throw ZipError("damaged zip archive " + archive + ": its central directory cannot be read");

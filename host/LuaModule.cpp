@@ -231,7 +231,8 @@ bool LuaModule::UnpackUseZipFile(const std::string& file, const std::string& dir
 
 engine::Routine LuaModule::LoadTextFile(std::string path, std::function<void(const std::string&)> onComplete,
                                         int64_t maxBytes) {
-  if (maxBytes < 0) maxBytes = std::max<int64_t>(0, engine::Settings::GetInt("host.text_max_bytes", kDefaultTextMaxBytes));
+  if (maxBytes < 0)
+    maxBytes = std::max<int64_t>(0, engine::Settings::GetInt("host.text_max_bytes", kDefaultTextMaxBytes));
   engine::Routine r = LoadText(path, std::move(onComplete), maxBytes);
   r.SetName("LoadTextFile " + path);
   return r;

@@ -215,7 +215,8 @@ TEST_P(UnpackTest, OverlappingEntriesAreRefusedBeforeAnythingIsWritten) {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"one local header listed twenty times", files_test::OneHeaderListedOften(tmp / "s.zip", std::string(65536, 'k'), 20)},
+      {"one local header listed twenty times",
+       files_test::OneHeaderListedOften(tmp / "s.zip", std::string(65536, 'k'), 20)},
       {"an entry inside another's data", files_test::EntryInsideAnother(tmp / "s.zip")},
   };
   for (const auto& c : cases) {
