@@ -153,7 +153,7 @@ TEST_P(DownloadTest, ServerRepliesTable) {
   Resource notZip = res(Mode::HonourRange);
   notZip.body = std::string(5000, 'x');
   Resource overlapping = res(Mode::HonourRange);
-  overlapping.body = files_test::OneHeaderListedOften(dir / "overlap.zip", std::string(20000, 'o'), 20);
+  overlapping.body = testing_support::OneHeaderListedOften(dir / "overlap.zip", std::string(20000, 'o'), 20);
   Resource endless = res(Mode::Endless);
   Resource fragment416 = res(Mode::Unsatisfiable);
   fragment416.rangeTotal = 1000;  // the server echoes the fragment's length as its own
@@ -357,7 +357,9 @@ TEST_P(DownloadTest, QuitEndsARunningTransferAndNothingIsWrittenAfterIt) {
   engine_->Quit();
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
   EXPECT_LT(took, 5.0) << "the quit waited for the transfer";
-  if (session) EXPECT_TRUE(session->IsDone());
+  if (session) {
+    EXPECT_TRUE(session->IsDone());
+  }
   EXPECT_FALSE(frame);
   const auto size = fs::file_size(save);
   EXPECT_LT(size, r.body.size());

@@ -216,8 +216,8 @@ TEST_P(UnpackTest, OverlappingEntriesAreRefusedBeforeAnythingIsWritten) {
     std::string bytes;
   } cases[] = {
       {"one local header listed twenty times",
-       files_test::OneHeaderListedOften(tmp / "s.zip", std::string(65536, 'k'), 20)},
-      {"an entry inside another's data", files_test::EntryInsideAnother(tmp / "s.zip")},
+       testing_support::OneHeaderListedOften(tmp / "s.zip", std::string(65536, 'k'), 20)},
+      {"an entry inside another's data", testing_support::EntryInsideAnother(tmp / "s.zip")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

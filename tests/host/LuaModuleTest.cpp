@@ -281,14 +281,14 @@ TEST_F(LuaModuleTest, LoadTextFileCallsBackWithTheTextOrLogsTheError) {
 }
 
 TEST_F(LuaModuleTest, LoadTextFileIsBoundedAndTimesOut) {
-  content_test::HttpFaultServer server;
-  content_test::Resource endless;
+  testing_support::HttpFaultServer server;
+  testing_support::Resource endless;
   endless.body = "text ";
-  endless.mode = content_test::Mode::Endless;  // a 200 without a length that never ends
+  endless.mode = testing_support::Mode::Endless;  // a 200 without a length that never ends
   server.Serve("/endless", endless);
-  content_test::Resource stalled;
+  testing_support::Resource stalled;
   stalled.body = std::string(1000, 's');
-  stalled.mode = content_test::Mode::Stall;
+  stalled.mode = testing_support::Mode::Stall;
   stalled.cutAfter = 10;
   server.Serve("/stalled", stalled);
   testing_support::WriteFile(dir / "long.txt", std::string(100001, 'l'));

@@ -250,13 +250,13 @@ TEST_F(StartupTest, AHugeVersionFileFailsToLoadWithoutBeingReadWhole) {
     std::string package;
     if (folder) {
       const fs::path root = dir / "package-huge";
-      for (auto& e : Entries("huge", std::nullopt)) WriteFile(root / e.name, e.data);
+      for (auto& e : Entries("huge", nullptr)) WriteFile(root / e.name, e.data);
       std::ofstream(root / "assets/ver.txt").close();
       fs::resize_file(root / "assets/ver.txt", huge);
       package = root.string();
     } else {
       const fs::path zip = dir / "package-huge.zip";
-      files_test::MakeZip(zip, Entries("huge", std::nullopt));
+      testing_support::MakeZip(zip, Entries("huge", nullptr));
       int err = 0;
       zip_t* za = zip_open(zip.c_str(), 0, &err);
       ASSERT_NE(za, nullptr);

@@ -70,7 +70,7 @@ TEST(DownSessionRace, StopAllWhileWorkersRun) {
   std::mt19937 rng(2);
   std::string noise(300000, '\0');
   for (auto& c : noise) c = static_cast<char>(rng());
-  files_test::MakeZip(dir / "a.zip", {{"a.bin", noise, true}});
+  testing_support::MakeZip(dir / "a.zip", {{"a.bin", noise, true}});
   HttpFaultServer server;
   Resource r;
   r.body = testing_support::ReadFile(dir / "a.zip");
