@@ -13,7 +13,6 @@
 //
 // Settings (codec key, limits, paths) come from FILE, or else from "settings.json" in the data folder
 // when there is one; the command line's package and data folder win over the file's.
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -30,11 +29,12 @@
 
 #include "bindings/Bindings.h"
 #include "host/LuaModule.h"
+#include "host/SettingsKeys.h"
 #include "host/ZVLuaClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/QuitSignal.h"
-#include "platform/engine/Settings.h"
+#include "platform/engine/SettingsKeys.h"
 #include "platform/script/Host.h"
 
 namespace {
@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
     if (settings.empty() && fs::is_regular_file(fs::path(opt.data) / "settings.json", ec))
       settings = (fs::path(opt.data) / "settings.json").string();
     if (!settings.empty()) engine::Settings::LoadFile(settings);
-    engine::Settings::Set("engine.package_path", opt.package);
-    engine::Settings::Set("engine.data_path", opt.data);
+    engine::Settings::Set(engine::keys::kPackagePath.name, opt.package);
+    engine::Settings::Set(engine::keys::kDataPath.name, opt.data);
     if (!fs::exists(opt.package, ec)) throw std::runtime_error("no application package at " + opt.package);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zvhost: %s\n", e.what());
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   script::SetRegistrations(&bindings::RegisterAll);
 
-  const long long rate = std::max<long long>(1, engine::Settings::GetInt("host.frame_rate", 30));
+  const long long rate = engine::Settings::Get(host::keys::kFrameRate);
   const auto tick = std::chrono::nanoseconds(1000000000LL / rate);
   {
     auto eng = std::make_unique<engine::Engine>();

@@ -10,7 +10,7 @@
 #include "bench/Ratio.h"
 #include "files/CodecText.h"
 #include "files/ScriptFile.h"
-#include "platform/engine/Settings.h"
+#include "files/SettingsKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +36,7 @@ struct Files {
     fs::create_directories(dir);
     plain = dir / "plain.lua";
     encoded = dir / "encoded.lua";
-    engine::Settings::Set(files::CodecText::kKeySetting, std::string("benchkey"));
+    engine::Settings::Set(files::keys::kCodecKey.name, std::string("benchkey"));
     const std::string script = MakeScript();
     bytes = script.size();
     std::ofstream(plain, std::ios::binary) << script;

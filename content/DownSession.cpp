@@ -10,9 +10,9 @@
 
 #include "content/Http.h"
 #include "content/Loom.h"
+#include "content/SettingsKeys.h"
 #include "files/ZipTools.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
 
 namespace content {
 
@@ -223,9 +223,8 @@ void DownSession::Down() {
       engine::http::Handle h = http::NewHandle(url, &sink.reply, err);
       const std::string range = std::to_string(start) + "-";
       curl_easy_setopt(h.get(), CURLOPT_RANGE, range.c_str());
-      // Each read is written and flushed before the next; the size is the setting "download.read_bytes".
-      const long readBytes =
-          static_cast<long>(std::clamp<int64_t>(engine::Settings::GetInt("download.read_bytes", 16384), 1024, 524288));
+      // Each read is written and flushed before the next.
+      const long readBytes = static_cast<long>(engine::Settings::Get(keys::kReadBytes));
       curl_easy_setopt(h.get(), CURLOPT_BUFFERSIZE, readBytes);
       curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, onBody);
       curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);

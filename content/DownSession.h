@@ -7,8 +7,8 @@
 // local length means the file is complete; any other status is an error and none of its body is written.
 // A reply without a length, a file that cannot be opened, a failed transfer and a damaged archive all end
 // the session with errMsg set. The partial file stays on disk, flushed after every chunk, so a later
-// session with the same name resumes it. The body is read in pieces of the setting "download.read_bytes"
-// (default 16384), each written and flushed before the next.
+// session with the same name resumes it. The body is read in pieces of the setting keys::kReadBytes
+// (content/SettingsKeys.h), each written and flushed before the next.
 //
 // The file never grows past the announced length: a body that runs on past it is an error (what fits is
 // kept). A local file longer than the server's copy is emptied and downloaded again from the start. The

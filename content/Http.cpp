@@ -11,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "content/SettingsKeys.h"
+
 namespace content::http {
 
 namespace {
@@ -35,8 +37,8 @@ std::optional<int64_t> Digits(std::string_view s) {
 }  // namespace
 
 engine::http::Handle NewHandle(const std::string& url, ReplyHeaders* headers, char* errorBuffer) {
-  engine::http::Handle h =
-      engine::http::NewHandle(url, engine::http::Policy::FromSettings("download.", 15000), errorBuffer);
+  const engine::http::Policy policy = engine::http::Policy::FromSettings(keys::kTimeoutMs, keys::kReadTimeoutMs);
+  engine::http::Handle h = engine::http::NewHandle(url, policy, errorBuffer);
   engine::http::CollectHeaders(h.get(), headers);
   return h;
 }

@@ -2,9 +2,8 @@
 // that decides what a reply to a ranged request means for the partial file on disk, and the writer that
 // applies it.
 //
-// Time-outs are settings: "download.timeout_ms" (connecting, default 15000) and
-// "download.read_timeout_ms" (no byte received for that long, counted from the last byte, ends the
-// transfer; default 15000).
+// Time-outs are the settings keys::kTimeoutMs and kReadTimeoutMs (content/SettingsKeys.h); a read time-out
+// ends the transfer.
 #pragma once
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 // longer local file starts again from nothing, and a link at the file's name is replaced, never written
 // through. At the application's quit the component goes with every other object, and its transfer ends
 // with it. A stalled transfer fails after the setting
-// "download.read_timeout_ms" (content/Http.h). With maxTryTime above 0 an unfinished download is tried
+// keys::kReadTimeoutMs (content/SettingsKeys.h). With maxTryTime above 0 an unfinished download is tried
 // again after 3 s of game time, resuming from the file on disk.
 #pragma once
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "files/SettingsKeys.h"
 #include "files/TextEncoding.h"
-#include "platform/engine/Settings.h"
 #include "platform/engine/Utf8.h"
 
 namespace files {
@@ -17,15 +17,19 @@ namespace {
 
 using Key = std::array<uint8_t, 8>;
 
-// The key's value never goes into a message.
+// The key's value never goes into a message, only its setting's name.
+CodecError KeyError(std::string_view what) {
+  return CodecError("the codec key setting \"" + std::string(keys::kCodecKey.name) + "\" " + std::string(what));
+}
+
 Key CodecKey() {
-  std::optional<std::string> v = engine::Settings::Find(CodecText::kKeySetting);
-  if (!v) throw CodecError("the codec key setting \"codec_key\" is not set");
-  if (v->size() != 8) throw CodecError("the codec key setting \"codec_key\" must be 8 ASCII characters");
+  std::optional<std::string> v = engine::Settings::Find(keys::kCodecKey);
+  if (!v) throw KeyError("is not set");
+  if (v->size() != 8) throw KeyError("must be 8 ASCII characters");
   Key key{};
   for (size_t i = 0; i < 8; ++i) {
     auto c = static_cast<uint8_t>((*v)[i]);
-    if (c >= 0x80) throw CodecError("the codec key setting \"codec_key\" must be 8 ASCII characters");
+    if (c >= 0x80) throw KeyError("must be 8 ASCII characters");
     key[i] = c;
   }
   return key;
@@ -35,7 +39,7 @@ struct Des {
   des_ctx ctx{};
   explicit Des(const Key& key) {
     // Parity bits are ignored; only the weak keys are refused, and no ASCII text is one of them.
-    if (!des_set_key(&ctx, key.data())) throw CodecError("the codec key setting \"codec_key\" is a weak DES key");
+    if (!des_set_key(&ctx, key.data())) throw KeyError("is a weak DES key");
   }
   static void Encrypt(const void* ctx, size_t length, uint8_t* dst, const uint8_t* src) {
     des_encrypt(static_cast<const des_ctx*>(ctx), length, dst, src);

@@ -2,7 +2,7 @@
 // (PKCS#7 padding) of the text's UTF-8 bytes, with the codec key as both DES key and IV. Also plain Base64
 // and a repeating XOR with the same key.
 //
-// The key is the setting "codec_key" (exactly 8 ASCII characters); it is read on every call and never
+// The key is the setting keys::kCodecKey (files/SettingsKeys.h); it is read on every call and never
 // written to a log or an error text. Content decodes only with the key it was encoded with.
 //
 // Strings are byte strings: text in and out is UTF-8. Scripts reach these operations as the class Utils
@@ -25,8 +25,6 @@ class CodecError : public std::runtime_error {
 
 class CodecText {
  public:
-  static constexpr std::string_view kKeySetting = "codec_key";
-
   // Codec text of `data`: Base64 of 8 * (n / 8 + 1) ciphertext bytes, no line breaks.
   static std::string Encode(std::string_view data);
 

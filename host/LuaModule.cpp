@@ -1,13 +1,11 @@
 #include "host/LuaModule.h"
 
-#include <algorithm>
-
 #include "files/FileTools.h"
 #include "files/ZipTools.h"
+#include "host/SettingsKeys.h"
 #include "net/Trace.h"
 #include "net/XXTEAHelp.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
 #include "platform/engine/Utf8.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/script/Convert.h"
@@ -58,7 +56,7 @@ size_t Footprint(const LuaModule::NetMsg& m) {
 }
 
 size_t QueueBound() {
-  return static_cast<size_t>(std::max<int64_t>(1, engine::Settings::GetInt("host.net_queue_bytes", LuaModule::kDefaultQueueBytes)));
+  return static_cast<size_t>(engine::Settings::Get(keys::kNetQueueBytes));
 }
 
 }  // namespace
@@ -232,7 +230,7 @@ bool LuaModule::UnpackUseZipFile(const std::string& file, const std::string& dir
 engine::Routine LuaModule::LoadTextFile(std::string path, std::function<void(const std::string&)> onComplete,
                                         int64_t maxBytes) {
   if (maxBytes < 0)
-    maxBytes = std::max<int64_t>(0, engine::Settings::GetInt("host.text_max_bytes", kDefaultTextMaxBytes));
+    maxBytes = engine::Settings::Get(keys::kTextMaxBytes);
   engine::Routine r = LoadText(path, std::move(onComplete), maxBytes);
   r.SetName("LoadTextFile " + path);
   return r;

@@ -9,7 +9,7 @@
 // a script calling OnConnect / OnReceive / OnDisconnect, is delivered in the same drain while budget
 // remains. A script error ends that frame's drain; the events after it wait for the next frame.
 //
-// What waits in the queue is bounded by the "host.net_queue_bytes" setting (default 64 MiB; each event
+// What waits in the queue is bounded by the setting keys::kNetQueueBytes (host/SettingsKeys.h; each event
 // counts its packet's bytes and its own records): once the queue holds that much, the module's clients
 // stop reading from their sockets (TCP flow control then holds up the servers), and they read on when
 // the drain has brought it down to half. Nothing is dropped and the order is kept.
@@ -45,7 +45,6 @@ class LuaModule : public engine::ScriptComponent {
 
   // Events delivered per frame.
   static constexpr int kBudget = 7;
-  static constexpr int64_t kDefaultQueueBytes = 64 << 20;
 
   LuaModule();
   ~LuaModule() override;
@@ -98,11 +97,10 @@ class LuaModule : public engine::ScriptComponent {
   // A routine that loads `path` (a URI, see engine::WebRequest) and passes its text to onComplete; an HTTP
   // or network error goes to the engine error log and onComplete is not called. The caller starts it.
   // A text longer than `maxBytes` is such an error too, found before more of it is read; -1 stands for
-  // the setting "host.text_max_bytes" (default 64 MiB, 0: no bound). A stalled http(s) load ends after
-  // the web request's read time-out ("engine.web_read_timeout_ms", see engine::WebRequest).
+  // the setting keys::kTextMaxBytes. A stalled http(s) load ends after the web request's read time-out
+  // (engine::keys::kWebReadTimeoutMs).
   static engine::Routine LoadTextFile(std::string path, std::function<void(const std::string&)> onComplete,
                                       int64_t maxBytes = -1);
-  static constexpr int64_t kDefaultTextMaxBytes = int64_t{64} << 20;
 
   std::shared_ptr<Client> client;
   script::Function luaOnConnect;

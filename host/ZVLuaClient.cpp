@@ -1,6 +1,5 @@
 #include "host/ZVLuaClient.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +9,10 @@
 #include "files/ScriptFile.h"
 #include "files/ZipTools.h"
 #include "host/LuaModule.h"
+#include "host/SettingsKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 
 namespace host {
@@ -75,7 +74,7 @@ engine::Routine ZVLuaClient::StartUp() {
 
   co_await LuaModule::LoadTextFile(
       Application::packagedContentPath() + "/ver.txt", [this](const std::string& text) { ver_ = text; },
-      std::max<int64_t>(1, engine::Settings::GetInt("host.version_max_bytes", kDefaultVersionMaxBytes)));
+      engine::Settings::Get(keys::kVersionMaxBytes));
 
   const std::string setup = Prefs::GetString("SETUP_VER", "");
   if (setup.empty() || setup != ver_) {

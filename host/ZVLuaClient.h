@@ -2,8 +2,8 @@
 // routine over frames:
 //   1. the service module (which must already exist) sets up the socket client;
 //   2. the packaged "ver.txt" is loaded (a failed load leaves the version empty); a version file longer
-//      than the setting "host.version_max_bytes" (default 4096) fails to load, found before more of it
-//      is read;
+//      than the setting keys::kVersionMaxBytes (host/SettingsKeys.h) fails to load, found before more of
+//      it is read;
 //   3. when "SETUP_VER" is missing or differs: with "DOWNLOAD_FULL" 1 only "SETUP_VER" is updated;
 //      otherwise the packaged folders are extracted and "CUR_VERSION" is set to the packaged version;
 //   4. extraction: the unpacked-content folder and the downloaded "datapak.pak" / "remotedata.pak" are
@@ -28,7 +28,6 @@ namespace host {
 
 class ZVLuaClient : public script::Client {
  public:
-  static constexpr int64_t kDefaultVersionMaxBytes = 4096;
 
   // A notice shown while the packaged folders are extracted; set by the scene.
   engine::Ref<engine::GameObject> unzipTips;

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/engine/Settings.h"
+#include "net/SettingsKeys.h"
 
 namespace Yorvu::Quorlin::Client {
 
 namespace {
-
-constexpr int64_t kDefaultMaxFrameBody = 64 << 20;
 
 const char* ErrorName(RequestException::Errors e) {
   switch (e) {
@@ -26,9 +24,7 @@ RequestException::RequestException(Errors error, int32_t cmd)
     : NetException(std::string("errorType:") + ErrorName(error) + " cmd:" + std::to_string(cmd)), Error(error), Cmd(cmd) {}
 
 AsyncBinaryProtocol::AsyncBinaryProtocol()
-    : AsyncBinaryProtocol(static_cast<int32_t>(std::clamp<int64_t>(
-          engine::Settings::GetInt("net.maxFrameBody", kDefaultMaxFrameBody), 1,
-          std::numeric_limits<int32_t>::max() - Rev_Packet_Total_Size))) {}
+    : AsyncBinaryProtocol(static_cast<int32_t>(engine::Settings::Get(SocketBase::keys::kMaxFrameBody))) {}
 
 AsyncBinaryProtocol::AsyncBinaryProtocol(int32_t maxFrameBody)
     : maxFrameBody_(std::clamp<int32_t>(maxFrameBody, 1, std::numeric_limits<int32_t>::max() - Rev_Packet_Total_Size)) {}

@@ -52,8 +52,8 @@ class IProtocol {
                                                           int& readlength) = 0;
 };
 
-// ResponseFrame: start byte (unchecked), N as big-endian int32 (1 <= N <= the "net.maxFrameBody"
-// setting, 64 MiB by default), type byte, N body bytes.
+// ResponseFrame: start byte (unchecked), N as big-endian int32 (1 <= N <= the setting
+// keys::kMaxFrameBody, net/SettingsKeys.h), type byte, N body bytes.
 class AsyncBinaryProtocol : public IProtocol {
  public:
   static constexpr int Rev_Packet_Head_Size = 5;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "net/SettingsKeys.h"
 #include "net/Trace.h"
-#include "platform/engine/Settings.h"
 
 namespace Yorvu::Quorlin::SocketBase {
 
 IoPool::IoPool(int threads) : work_(asio::make_work_guard(io_)) {
-  if (threads <= 0) threads = static_cast<int>(engine::Settings::GetInt("net.ioThreads", 2));
+  if (threads <= 0) threads = static_cast<int>(engine::Settings::Get(keys::kIoThreads));
   threads = std::clamp(threads, 1, 64);
   for (int i = 0; i < threads; ++i) {
     threads_.emplace_back([this] {

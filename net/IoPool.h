@@ -13,7 +13,7 @@ namespace Yorvu::Quorlin::SocketBase {
 
 class IoPool {
  public:
-  // threads <= 0: the "net.ioThreads" setting (2 by default).
+  // threads <= 0: the setting keys::kIoThreads (net/SettingsKeys.h).
   explicit IoPool(int threads = 0);
   ~IoPool();
   IoPool(const IoPool&) = delete;

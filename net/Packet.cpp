@@ -6,17 +6,11 @@
 #include <bit>
 
 #include "net/Errors.h"
+#include "net/SettingsKeys.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
 #include "platform/engine/Utf8.h"
 
 namespace Yorvu::Quorlin::SocketBase {
-
-namespace {
-
-constexpr int64_t kDefaultMaxInflate = 64 << 20;
-
-}  // namespace
 
 Packet::Packet(OptBytes payload) : BeginTime(std::chrono::system_clock::now()) {
   if (!payload) throw ArgumentNullException("payload");
@@ -179,10 +173,7 @@ bool Packet::DeCompress() {
   }
 }
 
-int64_t Packet::MaxInflate() {
-  int64_t v = engine::Settings::GetInt("net.maxInflate", kDefaultMaxInflate);
-  return v < 0 ? 0 : v;
-}
+int64_t Packet::MaxInflate() { return engine::Settings::Get(keys::kMaxInflate); }
 
 Bytes Packet::CompressGZip(std::span<const uint8_t> raw) {
   z_stream zs{};

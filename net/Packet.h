@@ -90,8 +90,8 @@ class Packet : public std::enable_shared_from_this<Packet> {
   bool DeCompress();
   static Bytes CompressGZip(std::span<const uint8_t> raw);
   // Expands a gzip stream; `size` sizes the read buffer (0 gives an empty result). Throws
-  // InvalidDataException for a damaged stream, a negative size or an expansion over the "net.maxInflate"
-  // setting (64 MiB by default).
+  // InvalidDataException for a damaged stream, a negative size or an expansion over the setting
+  // keys::kMaxInflate (net/SettingsKeys.h).
   static Bytes UnGZip(std::span<const uint8_t> gz, int32_t size);
 
   // The inflation bound in bytes, from the settings.

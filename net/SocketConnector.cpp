@@ -4,8 +4,8 @@
 #include <asio/post.hpp>
 
 #include "net/DefaultConnection.h"
+#include "net/SettingsKeys.h"
 #include "net/Trace.h"
-#include "platform/engine/Settings.h"
 
 namespace Yorvu::Quorlin::Client {
 
@@ -29,7 +29,7 @@ void SocketConnector::Start() {
 
   std::lock_guard lock(timerLock);
   if (attempt->reported) return;  // a very fast connect reported already
-  auto ms = engine::Settings::GetInt("net.connectTimeoutMs", 5000);
+  auto ms = engine::Settings::Get(SocketBase::keys::kConnectTimeoutMs);
   timer = std::make_shared<asio::steady_timer>(timerStrand_, std::chrono::milliseconds(ms));
   timer->async_wait([self, attempt](const asio::error_code& ec) {
     if (ec) return;

@@ -1,6 +1,6 @@
-// Opens the TCP connection of one server node: one connect attempt with a time-out ("net.connectTimeoutMs",
-// 5000 ms by default) whose expiry is reported on the main thread through the host's queue. Each attempt
-// reports once; a later outcome only closes a late connection.
+// Opens the TCP connection of one server node: one connect attempt with a time-out (the setting
+// keys::kConnectTimeoutMs, net/SettingsKeys.h) whose expiry is reported on the main thread through the
+// host's queue. Each attempt reports once; a later outcome only closes a late connection.
 #pragma once
 
 #include <asio/steady_timer.hpp>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "net/Errors.h"
-#include "platform/engine/Settings.h"
+#include "net/SettingsKeys.h"
 #include "platform/engine/Utf8.h"
 
 namespace Yorvu::Quorlin::SocketBase {
@@ -135,7 +135,7 @@ std::string SequenceKey() {
 
 }  // namespace
 
-std::string XXTEAHelp::calcKey() { return engine::Settings::GetString("net.xxteaKey", SequenceKey()); }
+std::string XXTEAHelp::calcKey() { return engine::Settings::Find(keys::kXxteaKey).value_or(SequenceKey()); }
 
 void XXTEAHelp::initKeyBuffer(const std::string& key) {
   if (key.empty()) return;

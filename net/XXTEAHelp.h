@@ -1,6 +1,6 @@
 // XXTEA payload cipher with one process-wide key. The key is set from scripts; "default" selects the key
-// held in the "net.xxteaKey" setting. The send path asks isEncryptCmd, which answers no for every
-// command, so payloads go out in the clear.
+// held in the setting keys::kXxteaKey (net/SettingsKeys.h). The send path asks isEncryptCmd, which
+// answers no for every command, so payloads go out in the clear.
 #pragma once
 
 #include <array>
@@ -19,7 +19,7 @@ class XXTEAHelp {
   // least 16 characters, else ArgumentException("key") and neither the key words nor the key string
   // change. Characters after the 16th are ignored; non-ASCII characters count as '?'.
   static void initKeyBuffer(const std::string& key);
-  // The built-in key: the "net.xxteaKey" setting, whose default is made at run time.
+  // The built-in key: the setting keys::kXxteaKey, whose default is made at run time.
   static std::string calcKey();
   static std::string getKeyString();
   static std::array<uint32_t, 8> keyWords();

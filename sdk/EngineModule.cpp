@@ -8,10 +8,11 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
+#include "platform/engine/SettingsKeys.h"
 #include "platform/jni/Method.h"
 #include "sdk/Md5.h"
 #include "sdk/Network.h"
+#include "sdk/SettingsKeys.h"
 
 namespace sdk {
 
@@ -101,11 +102,11 @@ std::optional<std::string> EngineModule::CallSdkFunc(Text s1, Text s2, Text s3) 
 
 void EngineModule::Vibrate(int32_t time) {
   jni::Bridge& java = Java();
-  std::string player = engine::Settings::GetString("sdk.java_player_class", "zv/engine/EnginePlayer");
+  std::string player = engine::Settings::Get(keys::kJavaPlayerClass);
   jni::Object activity = java.GetStatic<jni::Object>(player, "currentActivity", kCurrentActivitySig);
   // A missing activity or vibrator is logged by the bridge; the calls on it then do nothing.
   jni::Object vibrator = kGetSystemService(java, activity, "vibrator");
-  if (engine::Settings::GetString("engine.operating_system", "").find("API-26") != std::string::npos) {
+  if (engine::Settings::Get(engine::keys::kOperatingSystem).find("API-26") != std::string::npos) {
     jni::Object effect = kCreateOneShot(java, int64_t{time}, kOneShotAmplitude);
     kVibrateEffect(java, vibrator, effect);
   } else {

@@ -33,7 +33,7 @@ class EngineModule : public host::LuaBehaviour {
   // The live instance, set at creation; reads as none once it is destroyed.
   static inline engine::Ref<EngineModule> m_instModule;
 
-  // The signing key of this build: the setting "sdk.md5_key". Nothing in the library reads it.
+  // The signing key of this build: the setting keys::kMd5Key. Nothing in the library reads it.
   static std::string MD5KEY();
 
   // Script functions of the bound table's SDK keys.
@@ -69,9 +69,9 @@ class EngineModule : public host::LuaBehaviour {
 
   // ---- device services
   // One vibration of `time` ms through the current activity's vibrator: a one-shot effect of amplitude
-  // 255 on a device whose operating-system description (setting "engine.operating_system") contains
-  // "API-26", the plain call elsewhere. The activity comes from the static field "currentActivity" of the
-  // engine's Java player class (setting "sdk.java_player_class", default "zv/engine/EnginePlayer").
+  // 255 on a device whose operating-system description (setting engine::keys::kOperatingSystem)
+  // contains "API-26", the plain call elsewhere. The activity comes from the static field
+  // "currentActivity" of the engine's Java player class (setting keys::kJavaPlayerClass).
   static void Vibrate(int32_t time);
   // The first address a lookup of hostname gives; throws std::system_error when there is none.
   static std::string DoGetHostAddresses(std::string_view hostname);

@@ -2,7 +2,7 @@
 
 #include <nettle/md5.h>
 
-#include "platform/engine/Settings.h"
+#include "sdk/SettingsKeys.h"
 
 namespace sdk {
 
@@ -24,6 +24,6 @@ std::string KeyedMd5(std::string_view input, std::string_view key) {
   return out;
 }
 
-std::string Md5KeySetting() { return engine::Settings::GetString("sdk.md5_key", ""); }
+std::string Md5KeySetting() { return engine::Settings::Get(keys::kMd5Key); }
 
 }  // namespace sdk

@@ -10,7 +10,7 @@ namespace sdk {
 
 std::string KeyedMd5(std::string_view input, std::string_view key);
 
-// The signing key of the game's build, from the setting "sdk.md5_key" (empty when it is not set).
+// The signing key of the game's build, from the setting keys::kMd5Key (sdk/SettingsKeys.h).
 std::string Md5KeySetting();
 
 }  // namespace sdk

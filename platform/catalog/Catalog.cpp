@@ -6,13 +6,13 @@
 #include <unordered_map>
 
 #include "platform/catalog/ContentReader.h"
+#include "platform/catalog/SettingsKeys.h"
 #include "platform/catalog/EngineAssets.h"
 #include "platform/catalog/Format.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/Settings.h"
 
 namespace catalog {
 
@@ -338,7 +338,7 @@ Handle LoadAsset(const Key& key, std::string_view type, bool track) {
 }  // namespace
 
 std::string Catalog::RuntimePath() {
-  return engine::Application::packagedContentPath() + "/" + engine::Settings::GetString("catalog.folder", "catalog");
+  return engine::Application::packagedContentPath() + "/" + engine::Settings::Get(keys::kFolder);
 }
 
 std::string Catalog::PlatformFolder() { return engine::Application::platform(); }

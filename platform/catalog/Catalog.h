@@ -13,8 +13,7 @@
 //                                      (platform/engine/Package.h)
 //   http://... or https://...          fetched on a worker thread (platform/engine/Http.h: TLS peers
 //                                      verified); completes on the main thread at the start of a later frame
-// Fetch time-outs are the settings "catalog.timeout_ms" (connecting, default 15000) and
-// "catalog.read_timeout_ms" (no byte received for that long, default 15000).
+// Fetch time-outs are the settings keys::kTimeoutMs and kReadTimeoutMs (SettingsKeys.h).
 // Local content is read within the call, so its operations are done when the call returns.
 //
 // Reference counts: a load holds its asset and the asset's bundles; releasing the load's handle (or the
@@ -42,8 +41,8 @@ class Catalog {
   // Stored preference holding the settings file's location (set before InitializeAsync).
   static constexpr std::string_view kRuntimeDataPathKey = "catalog.runtime_data_path";
 
-  // The catalog's own content folder: the packaged-content path + "/" + the setting "catalog.folder"
-  // (default "catalog"). "{RuntimePath}" in catalog ids expands to it.
+  // The catalog's own content folder: the packaged-content path + "/" + the setting keys::kFolder.
+  // "{RuntimePath}" in catalog ids expands to it.
   static std::string RuntimePath();
   // The build platform's sub-folder name as the catalog spells it (the engine's platform name).
   static std::string PlatformFolder();

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/catalog/SettingsKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/Package.h"
@@ -78,7 +79,8 @@ Content Fetch(const std::string& url) {
   Content c;
   char err[CURL_ERROR_SIZE];
   try {
-    engine::http::Handle h = engine::http::NewHandle(url, engine::http::Policy::FromSettings("catalog.", 15000), err);
+    const engine::http::Policy policy = engine::http::Policy::FromSettings(keys::kTimeoutMs, keys::kReadTimeoutMs);
+    engine::http::Handle h = engine::http::NewHandle(url, policy, err);
     engine::http::ReplyHeaders reply;
     engine::http::CollectHeaders(h.get(), &reply);
     engine::http::StopWhen(h.get(), &fetches().cancel);

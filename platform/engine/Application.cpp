@@ -3,14 +3,14 @@
 #include <filesystem>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Settings.h"
+#include "platform/engine/SettingsKeys.h"
 
 namespace engine {
 
 namespace {
 
-std::string AbsolutePath(std::string_view key, std::string_view fallback) {
-  std::filesystem::path p = Settings::GetString(key, fallback);
+std::string AbsolutePath(const TextSetting& setting) {
+  std::filesystem::path p = Settings::Get(setting);
   std::error_code ec;
   std::filesystem::path abs = std::filesystem::absolute(p, ec);
   std::string s = (ec ? p : abs).lexically_normal().generic_string();
@@ -20,12 +20,12 @@ std::string AbsolutePath(std::string_view key, std::string_view fallback) {
 
 }  // namespace
 
-std::string Application::persistentDataPath() { return AbsolutePath("engine.data_path", "data"); }
+std::string Application::persistentDataPath() { return AbsolutePath(keys::kDataPath); }
 
-std::string Application::dataPath() { return AbsolutePath("engine.package_path", "package"); }
+std::string Application::dataPath() { return AbsolutePath(keys::kPackagePath); }
 
 std::string Application::packagedFolderName() {
-  return Settings::GetString("engine.packaged_folder", "StreamingContent");
+  return Settings::Get(keys::kPackagedFolder);
 }
 
 std::string Application::packagedContentPath() {
@@ -37,7 +37,7 @@ std::string Application::packagedContentPath() {
 
 std::string Application::unpackedContentPath() { return persistentDataPath() + "/" + packagedFolderName(); }
 
-std::string Application::platform() { return Settings::GetString("engine.platform", "Android"); }
+std::string Application::platform() { return Settings::Get(keys::kPlatform); }
 
 bool Application::isPlaying() {
   Engine* e = Engine::Current();

@@ -1,13 +1,6 @@
-// Where the application lives and what it runs on. The paths come from settings, so the host program and
-// tests choose them:
-//   "engine.data_path"        writable data folder (default: "data" in the working folder)
-//   "engine.package_path"     the application package: a zip file laid out as on the device (entries under
-//                             "assets/"), or a folder laid out the same way (default: "package" in the
-//                             working folder)
-//   "engine.packaged_folder"  name of the packaged-content folder (default "StreamingContent"); the
-//                             unpacked-content folder is the data folder's sub-folder of that name
-//   "engine.platform"         platform name (default "Android")
-// Paths are absolute, with "/" separators and no trailing "/".
+// Where the application lives and what it runs on. The paths come from settings (keys::kDataPath,
+// kPackagePath, kPackagedFolder and kPlatform in SettingsKeys.h), so the host program and tests choose
+// them. Paths are absolute, with "/" separators and no trailing "/".
 #pragma once
 
 #include <string>

@@ -12,7 +12,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/QuitSignal.h"
 #include "platform/engine/Resource.h"
-#include "platform/engine/Settings.h"
+#include "platform/engine/SettingsKeys.h"
 #include "platform/engine/Time.h"
 
 namespace engine {
@@ -67,7 +67,7 @@ Engine::Engine(Clock realtime) : clock_(realtime ? std::move(realtime) : Clock(S
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
   if (ec) Log::Error("cannot create the data folder " + data.string() + ": " + ec.message());
-  Prefs::Load(data / Settings::GetString("engine.prefs_file", "prefs.dat"));
+  Prefs::Load(data / Settings::Get(keys::kPrefsFile));
   // Registered last, so that a constructor that throws leaves no dangling current engine.
   g_current = this;
   PostBox& box = postbox();
@@ -102,7 +102,7 @@ bool Engine::Post(std::function<void()> action) {
 
 void Engine::RunFrame() {
   double now = clock_();
-  double cap = static_cast<double>(Settings::GetInt("engine.max_frame_ms", 333)) / 1000.0;
+  double cap = static_cast<double>(Settings::Get(keys::kMaxFrameMs)) / 1000.0;
   RunFrame(std::clamp(now - last_real_, 0.0, cap));
 }
 

@@ -59,7 +59,7 @@ class Engine {
   bool isRunning() const { return running_; }
 
   // One frame whose unscaled time is the real time since the previous frame, capped by the setting
-  // "engine.max_frame_ms" (default 333).
+  // keys::kMaxFrameMs.
   void RunFrame();
   // One frame of the given unscaled time (not capped).
   void RunFrame(double unscaledDeltaTime);

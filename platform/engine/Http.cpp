@@ -7,7 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/engine/Settings.h"
+#include "platform/engine/SettingsKeys.h"
 
 namespace engine::http {
 
@@ -77,22 +77,14 @@ int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
   return 1;
 }
 
-int64_t NonNegative(std::string_view key, int64_t fallback) {
-  return std::max<int64_t>(0, Settings::GetInt(key, fallback));
-}
-
 }  // namespace
 
-Policy Policy::FromSettings(std::string_view prefix, int64_t defaultMs) {
-  return FromSettings(prefix, defaultMs, defaultMs);
-}
-
-Policy Policy::FromSettings(std::string_view prefix, int64_t connectDefaultMs, int64_t readDefaultMs) {
-  const std::string p(prefix);
+Policy Policy::FromSettings(const IntSetting& connectTimeoutMs, const IntSetting& readTimeoutMs) {
   Policy policy;
-  policy.connectTimeoutMs = NonNegative(p + "timeout_ms", connectDefaultMs);
-  policy.readTimeoutMs = NonNegative(p + "read_timeout_ms", readDefaultMs);
-  policy.maxRedirects = static_cast<long>(NonNegative("engine.http_max_redirects", 20));
+  // Negative values count as 0 whatever bounds a client's keys declare.
+  policy.connectTimeoutMs = std::max<int64_t>(0, Settings::Get(connectTimeoutMs));
+  policy.readTimeoutMs = std::max<int64_t>(0, Settings::Get(readTimeoutMs));
+  policy.maxRedirects = static_cast<long>(Settings::Get(keys::kHttpMaxRedirects));
   return policy;
 }
 

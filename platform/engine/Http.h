@@ -3,15 +3,13 @@
 //
 // Every handle speaks only http and https, redirects included, verifies TLS peers and host names (there is
 // no way to turn that off), keeps TCP keep-alive probes on and never raises signals. What differs between
-// clients is their time-outs, each read from that client's own settings (Policy::FromSettings):
-//   "<prefix>timeout_ms"       connecting; 0: libcurl's own limit
-//   "<prefix>read_timeout_ms"  no byte received for that long, counted from the last byte (or from the
-//                              connection's set-up, before the first), ends the transfer with an error
-//                              "Operation too slow: ..."; it is looked at about once a second, so the
-//                              end comes within a second of the limit; 0: no limit
-// with the prefixes "download." (content/Http.h), "catalog." (platform/catalog/Catalog.h) and
-// "engine.web_" (WebRequest.h). Shared by every client:
-//   "engine.http_max_redirects"  redirects followed within one request (default 20)
+// clients is their time-outs, two settings in each client's register (Policy::FromSettings):
+//   connecting: 0 is libcurl's own limit
+//   reading: no byte received for that long, counted from the last byte (or from the connection's set-up,
+//            before the first), ends the transfer with an error "Operation too slow: ..."; it is looked
+//            at about once a second, so the end comes within a second of the limit; 0: no limit
+// ("download.*" in content/SettingsKeys.h, "catalog.*" in platform/catalog/SettingsKeys.h, "engine.web_*"
+// in SettingsKeys.h). The redirect limit, keys::kHttpMaxRedirects, is shared by every client.
 #pragma once
 
 #include <curl/curl.h>
@@ -24,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/Settings.h"
+
 namespace engine::http {
 
 struct Policy {
@@ -32,11 +32,8 @@ struct Policy {
   int64_t totalTimeoutMs = 0;    // the whole transfer; 0: none (set by the caller, not by settings)
   long maxRedirects = 20;
 
-  // The time-outs "<prefix>timeout_ms" and "<prefix>read_timeout_ms" (`connectDefaultMs` and
-  // `readDefaultMs` when unset; the one-default form uses `defaultMs` for both) and the shared redirect
-  // limit. Negative values count as 0.
-  static Policy FromSettings(std::string_view prefix, int64_t defaultMs);
-  static Policy FromSettings(std::string_view prefix, int64_t connectDefaultMs, int64_t readDefaultMs);
+  // A client's two time-out settings and the shared redirect limit; negative values count as 0.
+  static Policy FromSettings(const IntSetting& connectTimeoutMs, const IntSetting& readTimeoutMs);
 };
 
 // Initialises libcurl once. Call it on the thread that owns the transfers before any worker uses libcurl,

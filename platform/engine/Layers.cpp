@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
+#include "platform/engine/SettingsKeys.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ const std::vector<std::pair<int, std::string>>& Names() {
   static std::string text;
   static std::vector<std::pair<int, std::string>> names;
   static bool parsed = false;
-  std::string now = Settings::GetString("engine.layer_names", "0=Default,8=Ground");
+  std::string now = Settings::Get(keys::kLayerNames);
   if (!parsed || now != text) {
     text = std::move(now);
     names = Parse(text);

@@ -1,6 +1,6 @@
 // Layers: every scene object is on one layer, 0 to 31; cameras and casts select objects by a mask of
-// layer bits. Layer names come from the setting "engine.layer_names", a comma-separated list of
-// "<layer>=<name>" (default "0=Default,8=Ground"); entries that do not parse are logged and left out.
+// layer bits. Layer names come from the setting keys::kLayerNames, a comma-separated list of
+// "<layer>=<name>"; entries that do not parse are logged and left out.
 // Main thread only.
 #pragma once
 

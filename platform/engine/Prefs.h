@@ -1,7 +1,7 @@
 // Stored preferences: a persistent map from text keys to a 32-bit integer, a float or a text (any bytes).
 //
-// The running engine loads them from the file named by the setting "engine.prefs_file" (default
-// "prefs.dat") in the data folder when it starts, and saves them when the application pauses or quits and
+// The running engine loads them from the file named by the setting keys::kPrefsFile in the data folder
+// when it starts, and saves them when the application pauses or quits and
 // on Save(). A save writes a temporary file beside it and renames it over the old one, so a failed or
 // interrupted save leaves the previous file whole. Without a running engine they live in memory only.
 // Thread-safe.

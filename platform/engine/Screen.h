@@ -1,5 +1,5 @@
 // The size of the screen the game draws to, in pixels. Headless, it comes from the settings
-// "engine.screen_width" and "engine.screen_height" (default 1920 x 1080; at least 1 each) until SetResolution chooses one.
+// keys::kScreenWidth and kScreenHeight until SetResolution chooses one.
 // Main thread only.
 #pragma once
 

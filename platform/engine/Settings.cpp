@@ -1,5 +1,6 @@
 #include "platform/engine/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -91,5 +92,11 @@ int64_t Settings::GetInt(std::string_view key, int64_t fallback) {
   if (ec != std::errc() || p != v->data() + v->size()) return fallback;
   return out;
 }
+
+int64_t Settings::Get(const IntSetting& setting) {
+  return std::clamp(GetInt(setting.name, setting.fallback), setting.min, setting.max);
+}
+
+std::string Settings::Get(const TextSetting& setting) { return GetString(setting.name, setting.fallback); }
 
 }  // namespace engine

@@ -1,15 +1,43 @@
 // Process-wide settings: keys, limits and paths that must not be constants in code. Values come from a
 // JSON settings file (an object of key -> string, number or boolean) or are set by the host program and
-// tests; every reader passes its own default. Thread-safe.
+// tests. Thread-safe.
+//
+// Each folder that reads settings declares its keys in its own register, SettingsKeys.h beside its code
+// (for example platform/engine/SettingsKeys.h): one constant per key, namespace `<folder's>::keys`,
+// holding the stored name, the default and the bounds, with a comment on what the key means. Code reads
+// a key only through its constant (Settings::Get, or Find for a secret), never by a literal name.
+// Names are "<prefix>.<snake_case>" (the prefix names the layer); they are stored in users' settings
+// files, so a name never changes: the older net.* keys keep their camelCase and the codec key its bare name.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// A whole-number setting: a value that is not a whole number gives `fallback`, one outside [min, max]
+// is clamped to it.
+struct IntSetting {
+  std::string_view name;
+  int64_t fallback;
+  int64_t min = std::numeric_limits<int64_t>::min();
+  int64_t max = std::numeric_limits<int64_t>::max();
+};
+
+// A text setting: any stored value is taken as it is, `fallback` when there is none.
+struct TextSetting {
+  std::string_view name;
+  std::string_view fallback;
+};
+
+// A setting with no default in code, such as a key; its value never goes into a log or a message.
+struct SecretSetting {
+  std::string_view name;
+};
 
 class Settings {
  public:
@@ -22,9 +50,15 @@ class Settings {
   static void Remove(std::string_view key);
   static void Clear();
 
+  // Reads go through a register's constant, so that every key's name and default stand in one place.
+  static int64_t Get(const IntSetting& setting);
+  static std::string Get(const TextSetting& setting);
+  static std::optional<std::string> Find(const SecretSetting& setting) { return Find(setting.name); }
+
+ private:
   static std::optional<std::string> Find(std::string_view key);
   static std::string GetString(std::string_view key, std::string_view fallback);
-  // A value that is not a whole number in range gives the fallback.
+  // A value that is not a whole number in range of int64_t gives the fallback.
   static int64_t GetInt(std::string_view key, int64_t fallback);
 };
 

@@ -12,6 +12,7 @@
 
 #include "platform/engine/Http.h"
 #include "platform/engine/Package.h"
+#include "platform/engine/SettingsKeys.h"
 
 namespace engine {
 
@@ -143,7 +144,7 @@ size_t OnHeader(char* p, size_t size, size_t n, void* user) {
 
 void RunHttp(const std::string& uri, bool head, const std::map<std::string, std::string>& headers, int timeout_s,
              WebRequest::Shared& sh) {
-  http::Policy policy = http::Policy::FromSettings("engine.web_", 0, 15000);
+  http::Policy policy = http::Policy::FromSettings(keys::kWebTimeoutMs, keys::kWebReadTimeoutMs);
   if (timeout_s > 0) policy.totalTimeoutMs = int64_t{timeout_s} * 1000;
   char errbuf[CURL_ERROR_SIZE];
   http::Handle c;

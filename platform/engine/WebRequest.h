@@ -11,9 +11,8 @@
 // Package.h: both parts taken as they are, so an entry reads as the asset catalog reads it). Everything else
 // fails with a connection error.
 //
-// Time-outs of http(s) transfers besides SetTimeout, as settings: "engine.web_timeout_ms" (connecting,
-// default 0: libcurl's own limit) and "engine.web_read_timeout_ms" (no byte received for that long, counted
-// from the last byte, ends the transfer with a connection error; default 15000, 0: none).
+// Time-outs of http(s) transfers besides SetTimeout are the settings keys::kWebTimeoutMs and
+// keys::kWebReadTimeoutMs (SettingsKeys.h); a read time-out ends the transfer with a connection error.
 //
 // Threads: the owner (one thread at a time, normally the main thread) calls every member; the transfer
 // runs on a thread of its own. Dropping the last handle aborts a running transfer and waits for it.

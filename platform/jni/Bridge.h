@@ -41,6 +41,10 @@ struct Invocation {
   std::string Describe() const;  // "a/b/C.name(I)V", for logs
 };
 
+// The engine's Java player class, as the app's Java side names it: it holds the static field
+// "currentActivity" and the native message entry point (JniBridge.h).
+inline constexpr std::string_view kPlayerClass = "zv/engine/EnginePlayer";
+
 // A message from the Java side: the receiver's name, the handler's name and one text.
 struct Message {
   std::string target;

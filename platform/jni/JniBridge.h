@@ -23,7 +23,7 @@ class JniBridge final : public Bridge {
  public:
   struct Options {
     // The engine's Java player class: holds "currentActivity" and the message entry point.
-    std::string player_class = "zv/engine/EnginePlayer";
+    std::string player_class{kPlayerClass};
   };
 
   // vm must outlive the bridge and every Object it hands out. A player class that is not found is

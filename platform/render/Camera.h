@@ -5,7 +5,7 @@
 // would draw, with the layer each was on at that moment. It would draw each enabled renderer on an object
 // active in the hierarchy whose layer is in the culling mask, unless the layer's cull distance is above 0
 // and the object lies farther than that from the camera (no frustum test). The latest renders are kept,
-// as many as the setting "render.records_kept" (default 64).
+// as many as the setting keys::kRecordsKept (SettingsKeys.h).
 //
 // The main camera is the first camera, in creation order, that is enabled on an active object tagged
 // "MainCamera". Each camera has the render pipeline's stack of overlay cameras drawn over it. Main thread

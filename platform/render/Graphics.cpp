@@ -1,8 +1,6 @@
 #include "platform/render/Graphics.h"
 
-#include <algorithm>
-
-#include "platform/engine/Settings.h"
+#include "platform/render/SettingsKeys.h"
 
 namespace engine {
 
@@ -26,7 +24,7 @@ void Keep(std::deque<T>& list, T record) {
 }  // namespace
 
 size_t RecordsKept() {
-  return static_cast<size_t>(std::clamp<int64_t>(Settings::GetInt("render.records_kept", 64), 1, 1 << 20));
+  return static_cast<size_t>(Settings::Get(keys::kRecordsKept));
 }
 
 void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, int pass) {

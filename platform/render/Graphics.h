@@ -1,6 +1,6 @@
 // Drawing without a camera, as records: copies between textures (blits, through a material pass or not)
 // and clears of the active render target. The latest of each are kept, as many as the setting
-// "render.records_kept" (default 64). Also what the device supports. Main thread only.
+// keys::kRecordsKept (SettingsKeys.h). Also what the device supports. Main thread only.
 #pragma once
 
 #include <deque>

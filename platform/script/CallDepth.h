@@ -2,15 +2,17 @@
 // script again, and so on without end (a string finder that reads a string) would overflow the C stack:
 // every host call into a script counts one level while it runs, and past the bound the call is not
 // made and the script error "C stack overflow" is raised instead, in the script that called the host.
-// The bound is the "script.max_host_nesting" setting (default 200), read when a state is made.
+// The bound is the setting keys::kMaxHostNesting (SettingsKeys.h), read when a state is made.
 #pragma once
+
+#include "platform/script/SettingsKeys.h"
 
 namespace script {
 
 class CallDepth {
  public:
   static constexpr const char* kOverflow = "C stack overflow";
-  static constexpr int kDefaultLimit = 200;
+  static constexpr int kDefaultLimit = static_cast<int>(keys::kMaxHostNesting.fallback);
 
   // Enters one level, unless the bound is reached (then overflow() is true and nothing is counted).
   CallDepth();

@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 #include "platform/script/Convert.h"
+#include "platform/script/SettingsKeys.h"
 #include "platform/script/State.h"
 
 namespace script {
 
 void Looper::Bind(State* state) {
   state_ = state;
-  gc_step_ = static_cast<int>(engine::Settings::GetInt("script.gc_step_kb", 0));
+  gc_step_ = static_cast<int>(engine::Settings::Get(keys::kGcStepKb));
 }
 
 void Looper::Unbind() {

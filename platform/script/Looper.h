@@ -1,7 +1,6 @@
 // The per-frame looper: calls the global beat tables of the start script, each frame
 //   Update:      UpdateBeat(deltaTime, unscaledDeltaTime)
-//   LateUpdate:  LateUpdateBeat(), then a garbage-collection step ("script.gc_step_kb", default 0: the
-//                interpreter's own step size)
+//   LateUpdate:  LateUpdateBeat(), then a garbage-collection step of keys::kGcStepKb (SettingsKeys.h)
 //   FixedUpdate: FixedUpdateBeat(fixedDeltaTime)
 // When one of the three tables is missing at its start, it fails with an error and removes itself. A
 // script error inside a beat is logged by the engine and the looper goes on. Main thread only.

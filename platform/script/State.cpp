@@ -1,8 +1,8 @@
 #include "platform/script/State.h"
 
 #include "platform/engine/QuitSignal.h"
-#include "platform/engine/Settings.h"
 #include "platform/script/CallDepth.h"
+#include "platform/script/SettingsKeys.h"
 
 namespace script {
 
@@ -60,10 +60,10 @@ State::State() {
   if (!L_) throw Error("cannot create a script state (out of memory)");
   luaL_openlibs(L_);
   // Compiled loops never reach the hook, so the compiler is off unless the settings want it.
-  const bool jit = engine::Settings::GetInt("script.jit", 0) != 0;
+  const bool jit = engine::Settings::Get(keys::kJit) != 0;
   luaJIT_setmode(L_, 0, LUAJIT_MODE_ENGINE | (jit ? LUAJIT_MODE_ON : LUAJIT_MODE_OFF));
   lua_sethook(L_, InterruptHook, LUA_MASKCOUNT, kInterruptCheck);
-  CallDepth::SetLimit(static_cast<int>(engine::Settings::GetInt("script.max_host_nesting", CallDepth::kDefaultLimit)));
+  CallDepth::SetLimit(static_cast<int>(engine::Settings::Get(keys::kMaxHostNesting)));
   rt_ = std::make_unique<Runtime>(L_);
 }
 

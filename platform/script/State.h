@@ -2,11 +2,8 @@
 //
 // While a quit is pending (engine::QuitSignal) a hook stops the running script with the script error
 // "interrupted", checked every thousand interpreted instructions; a script that sets its own debug hook
-// replaces it. Host calls into scripts nest at most "script.max_host_nesting" deep (CallDepth.h).
-// Settings read when a state is made:
-//   "script.jit"                1 runs the interpreter's compiler (default 0: off, since a compiled loop
-//                               never reaches the hook and so cannot be stopped)
-//   "script.max_host_nesting"   host -> script -> host nesting bound (default 200)
+// replaces it. Host calls into scripts nest at most keys::kMaxHostNesting deep (CallDepth.h). The
+// settings keys::kJit and kMaxHostNesting (SettingsKeys.h) are read when a state is made.
 #pragma once
 
 #include <functional>

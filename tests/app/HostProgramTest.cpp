@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "files/SettingsKeys.h"
 #include "host/Utils.h"
 #include "platform/engine/Settings.h"
 #include "tests/support/DeafListener.h"
@@ -34,12 +35,12 @@ class HostRun {
   HostRun(const testing_support::TempDir& dir, const std::string& main, const std::vector<std::string>& extra,
           const std::vector<std::string>& env = {})
       : log_(dir / "zvhost.log") {
-    engine::Settings::Set(host::Utils::kKeySetting, std::string(kKey));
+    engine::Settings::Set(files::keys::kCodecKey.name, std::string(kKey));
     const fs::path package = dir / "package";
     WriteFile(package / "assets/ver.txt", "1");
     WriteFile(package / "assets/config/game.cfg", "cfg");
     WriteFile(package / "assets/sdata/LuaMain.lua", host::Utils::Encode(main));
-    engine::Settings::Remove(host::Utils::kKeySetting);
+    engine::Settings::Remove(files::keys::kCodecKey.name);
     WriteFile(dir / "settings.json", std::string("{\"codec_key\": \"") + kKey + "\", \"host.frame_rate\": 60}");
 
     std::vector<std::string> args = {ZV_ZVHOST, package.string(), "--data", (dir / "data").string(), "--settings",

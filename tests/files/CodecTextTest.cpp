@@ -116,7 +116,7 @@ TEST_F(CodecTextTest, DecodeOfBadCiphertextThrows) {
     ScopedCodecKey other("other-k!");
     return CodecText::Encode("print('hello')");
   }();
-  engine::Settings::Set(CodecText::kKeySetting, std::string(testing_support::kTestCodecKey));
+  engine::Settings::Set(files::keys::kCodecKey.name, std::string(testing_support::kTestCodecKey));
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"no block at all", ""},
       {"7 bytes, not a whole block", CodecText::Base64Encode("1234567")},
@@ -178,8 +178,8 @@ TEST(CodecTextKeyTest, MissingOrMalformedKeyFailsWithoutShowingIt) {
   };
   for (const auto& [name, value] : cases) {
     SCOPED_TRACE(name);
-    engine::Settings::Remove(CodecText::kKeySetting);
-    if (value) engine::Settings::Set(CodecText::kKeySetting, *value);
+    engine::Settings::Remove(files::keys::kCodecKey.name);
+    if (value) engine::Settings::Set(files::keys::kCodecKey.name, *value);
     engine::LogCapture log;
     try {
       CodecText::Encode("x");
@@ -194,7 +194,7 @@ TEST(CodecTextKeyTest, MissingOrMalformedKeyFailsWithoutShowingIt) {
     EXPECT_THROW(CodecText::DecodeXORBytes("x"), CodecError);
     EXPECT_TRUE(log.Entries().empty());
   }
-  engine::Settings::Remove(CodecText::kKeySetting);
+  engine::Settings::Remove(files::keys::kCodecKey.name);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(ScriptFileTest, FileThatIsNotCodecTextFailsNamingIt) {
     testing_support::ScopedCodecKey other("another1");
     return CodecText::Encode("return 1");
   }();
-  engine::Settings::Set(CodecText::kKeySetting, std::string(testing_support::kTestCodecKey));
+  engine::Settings::Set(files::keys::kCodecKey.name, std::string(testing_support::kTestCodecKey));
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"plain script source", "print('hello')\n"},
       {"empty file", ""},

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "files/CodecText.h"
-#include "platform/engine/Settings.h"
+#include "files/SettingsKeys.h"
 
 namespace testing_support {
 
@@ -13,9 +13,9 @@ inline constexpr const char* kTestCodecKey = "zvtest01";
 class ScopedCodecKey {
  public:
   explicit ScopedCodecKey(std::string key = kTestCodecKey) {
-    engine::Settings::Set(files::CodecText::kKeySetting, std::move(key));
+    engine::Settings::Set(files::keys::kCodecKey.name, std::move(key));
   }
-  ~ScopedCodecKey() { engine::Settings::Remove(files::CodecText::kKeySetting); }
+  ~ScopedCodecKey() { engine::Settings::Remove(files::keys::kCodecKey.name); }
   ScopedCodecKey(const ScopedCodecKey&) = delete;
   ScopedCodecKey& operator=(const ScopedCodecKey&) = delete;
 };

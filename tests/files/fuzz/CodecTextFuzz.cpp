@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "files/CodecText.h"
-#include "platform/engine/Settings.h"
+#include "files/SettingsKeys.h"
 #include "platform/engine/Utf8.h"
 
 namespace {
@@ -36,7 +36,7 @@ void DecodeAny(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool keyed = [] {
-    engine::Settings::Set(files::CodecText::kKeySetting, std::string("fuzzkey1"));
+    engine::Settings::Set(files::keys::kCodecKey.name, std::string("fuzzkey1"));
     return true;
   }();
   (void)keyed;

@@ -9,6 +9,7 @@
 namespace engine_test {
 namespace {
 
+using engine::IntSetting;
 using engine::Settings;
 using engine::http::Policy;
 using engine::http::ReplyHeaders;
@@ -59,34 +60,35 @@ TEST(HttpTest, ReplyHeadersKeepTheLastResponse) {
 }
 
 TEST(HttpTest, PolicyComesFromTheClientsSettings) {
+  // The clients' own keys, as stored in settings files.
+  const IntSetting download{"download.timeout_ms", 15000}, downloadRead{"download.read_timeout_ms", 15000};
+  const IntSetting catalog{"catalog.timeout_ms", 15000}, catalogRead{"catalog.read_timeout_ms", 15000};
+  const IntSetting web{"engine.web_timeout_ms", 0}, webRead{"engine.web_read_timeout_ms", 15000};
   const struct {
     const char* name;
     std::vector<std::pair<const char*, int64_t>> settings;
-    const char* prefix;
-    int64_t fallback;
+    const IntSetting& connect;
+    const IntSetting& read;
     Policy want;
-    std::optional<int64_t> readFallback = std::nullopt;  // the two-default form
   } cases[] = {
-      {"defaults", {}, "download.", 15000, {15000, 15000, 0, 20}},
-      {"no default of its own", {}, "engine.web_", 0, {0, 0, 0, 20}},
-      {"a read default apart from the connect one", {}, "engine.web_", 0, {0, 15000, 0, 20}, 15000},
+      {"defaults", {}, download, downloadRead, {15000, 15000, 0, 20}},
+      {"a read default apart from the connect one", {}, web, webRead, {0, 15000, 0, 20}},
       {"the client's keys only",
        {{"catalog.timeout_ms", 500}, {"catalog.read_timeout_ms", 2500}, {"download.timeout_ms", 1}},
-       "catalog.",
-       15000,
+       catalog,
+       catalogRead,
        {500, 2500, 0, 20}},
-      {"one redirect limit for all", {{"engine.http_max_redirects", 3}}, "catalog.", 15000, {15000, 15000, 0, 3}},
+      {"one redirect limit for all", {{"engine.http_max_redirects", 3}}, catalog, catalogRead, {15000, 15000, 0, 3}},
       {"negative values count as none",
        {{"download.timeout_ms", -5}, {"download.read_timeout_ms", -1}, {"engine.http_max_redirects", -1}},
-       "download.",
-       15000,
+       download,
+       downloadRead,
        {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& [k, v] : c.settings) Settings::Set(k, v);
-    const Policy p = c.readFallback ? Policy::FromSettings(c.prefix, c.fallback, *c.readFallback)
-                                    : Policy::FromSettings(c.prefix, c.fallback);
+    const Policy p = Policy::FromSettings(c.connect, c.read);
     for (const auto& [k, v] : c.settings) Settings::Remove(k);
     EXPECT_EQ(p.connectTimeoutMs, c.want.connectTimeoutMs);
     EXPECT_EQ(p.readTimeoutMs, c.want.readTimeoutMs);

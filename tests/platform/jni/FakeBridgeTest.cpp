@@ -78,10 +78,10 @@ TEST_F(FakeBridgeTest, AnswersFromTheScriptNewestFirstAndZeroOtherwise) {
 TEST_F(FakeBridgeTest, ObjectsFromScriptedResultsTakeInstanceCalls) {
   Object activity = fake_.NewObject("android/app/Activity");
   Object vibrator = fake_.NewObject("android/os/Vibrator");
-  fake_.Script("zv/engine/EnginePlayer", "currentActivity", activity);
+  fake_.Script(std::string(jni::kPlayerClass), "currentActivity", activity);
   fake_.Script("android/app/Activity", "getSystemService", vibrator);
 
-  Object got = fake_.GetStatic<Object>("zv/engine/EnginePlayer", "currentActivity", "Landroid/app/Activity;");
+  Object got = fake_.GetStatic<Object>(jni::kPlayerClass, "currentActivity", "Landroid/app/Activity;");
   ASSERT_EQ(got, activity);
   Object v =
       fake_.Call<Object>(got, "getSystemService", "(Ljava/lang/String;)Ljava/lang/Object;", "vibrator");
