@@ -1,6 +1,5 @@
 #include "files/CodecText.h"
 
-#include <nettle/base64.h>
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
@@ -9,6 +8,7 @@
 
 #include "files/SettingsKeys.h"
 #include "files/TextEncoding.h"
+#include "platform/engine/Base64.h"
 #include "platform/engine/Utf8.h"
 
 namespace files {
@@ -49,42 +49,6 @@ struct Des {
   }
 };
 
-bool IsBase64Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool IsBase64Char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
-
-// Standard Base64 with "=" padding; blanks, tabs and line breaks anywhere are skipped. Absent on any
-// other character, a length that is not a multiple of 4 or padding that is not at the very end.
-std::optional<std::string> FromBase64(std::string_view text) {
-  std::string clean;
-  clean.reserve(text.size());
-  for (char c : text)
-    if (!IsBase64Space(c)) clean += c;
-  if (clean.size() % 4 != 0) return std::nullopt;
-  size_t pad = 0;
-  while (pad < 2 && pad < clean.size() && clean[clean.size() - 1 - pad] == '=') ++pad;
-  for (size_t i = 0; i + pad < clean.size(); ++i)
-    if (!IsBase64Char(clean[i])) return std::nullopt;
-  // Unused low bits of the last character are not checked, as common decoders do not.
-  std::string out(BASE64_DECODE_LENGTH(clean.size()), '\0');
-  base64_decode_ctx ctx;
-  base64_decode_init(&ctx);
-  size_t out_len = out.size();
-  if (!base64_decode_update(&ctx, &out_len, reinterpret_cast<uint8_t*>(out.data()), clean.size(), clean.data()) ||
-      !base64_decode_final(&ctx))
-    return std::nullopt;
-  out.resize(out_len);
-  return out;
-}
-
-std::string ToBase64(std::string_view bytes) {
-  std::string out(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
-  base64_encode_raw(out.data(), bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
-  return out;
-}
-
 }  // namespace
 
 std::string CodecText::Encode(std::string_view data) {
@@ -96,11 +60,11 @@ std::string CodecText::Encode(std::string_view data) {
   Key iv = key;
   auto* p = reinterpret_cast<uint8_t*>(buf.data());
   cbc_encrypt(&des.ctx, &Des::Encrypt, DES_BLOCK_SIZE, iv.data(), buf.size(), p, p);
-  return ToBase64(buf);
+  return engine::Base64Encode(buf);
 }
 
 std::optional<std::string> CodecText::Decode(std::string_view data) {
-  std::optional<std::string> bytes = FromBase64(data);
+  std::optional<std::string> bytes = engine::Base64Decode(data);
   if (!bytes) return std::nullopt;
   if (bytes->empty() || bytes->size() % 8 != 0)
     throw CodecError("codec text is not a whole number of 8-byte cipher blocks");
@@ -117,10 +81,10 @@ std::optional<std::string> CodecText::Decode(std::string_view data) {
   return ReadText(*bytes);
 }
 
-std::string CodecText::Base64Encode(std::string_view str) { return ToBase64(str); }
+std::string CodecText::Base64Encode(std::string_view str) { return engine::Base64Encode(str); }
 
 std::string CodecText::Base64Decode(std::string_view encoded) {
-  std::optional<std::string> bytes = FromBase64(encoded);
+  std::optional<std::string> bytes = engine::Base64Decode(encoded);
   if (!bytes) throw CodecError("the input is not valid Base64 text");
   return engine::Utf8Sanitize(*bytes);
 }

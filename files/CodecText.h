@@ -28,9 +28,9 @@ class CodecText {
   // Codec text of `data`: Base64 of 8 * (n / 8 + 1) ciphertext bytes, no line breaks.
   static std::string Encode(std::string_view data);
 
-  // Absent when `data` is not valid Base64 (white space is skipped); throws CodecError when it is
-  // Base64 but not a valid ciphertext. A leading byte-order mark in the plaintext selects its
-  // encoding; invalid sequences become U+FFFD.
+  // Absent when `data` is not valid Base64 (engine::Base64Decode, platform/engine/Base64.h); throws
+  // CodecError when it is Base64 but not a valid ciphertext. A leading byte-order mark in the plaintext
+  // selects its encoding; invalid sequences become U+FFFD.
   static std::optional<std::string> Decode(std::string_view data);
 
   static std::string Base64Encode(std::string_view str);

@@ -1,7 +1,5 @@
 #include "platform/catalog/Assets.h"
 
-#include <nettle/base64.h>
-
 #include <array>
 #include <limits>
 #include <utility>
@@ -147,19 +145,6 @@ std::string PathOf(const engine::Transform* t, const engine::Transform* root) {
 }
 
 }  // namespace
-
-std::string DecodeBase64(const std::string& text) {
-  if (text.size() % 4 != 0) throw FormatError("bad base64 payload");
-  std::string out(BASE64_DECODE_LENGTH(text.size()), '\0');
-  base64_decode_ctx ctx;
-  base64_decode_init(&ctx);
-  size_t n = out.size();
-  if (!base64_decode_update(&ctx, &n, reinterpret_cast<uint8_t*>(out.data()), text.size(), text.data()) ||
-      !base64_decode_final(&ctx))
-    throw FormatError("bad base64 payload");
-  out.resize(n);
-  return out;
-}
 
 Asset::Asset(std::string name, std::string type, json record) : type_(std::move(type)), record_(std::move(record)) {
   SetName(std::move(name));

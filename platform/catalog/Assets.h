@@ -99,7 +99,4 @@ using AssetFactory = std::function<std::unique_ptr<engine::Object>(const std::st
 // Adds one component described by `fields` to `go`; registered per type with Catalog::RegisterComponentType.
 using ComponentFactory = std::function<void(engine::GameObject& go, const nlohmann::json& fields)>;
 
-// Base64 (standard alphabet, padding required) to bytes; throws FormatError.
-std::string DecodeBase64(const std::string& text);
-
 }  // namespace catalog

@@ -1,9 +1,12 @@
 #include "platform/catalog/Format.h"
 
 #include <map>
+#include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/catalog/Catalog.h"
+#include "platform/engine/Base64.h"
 
 namespace catalog {
 
@@ -141,7 +144,9 @@ std::string RecordPayload(const json& rec, const char* name, const std::string& 
   auto it = rec.find(name);
   if (it == rec.end()) return {};
   if (!it->is_string()) throw FormatError(where + ": \"" + name + "\" must be a string");
-  return DecodeBase64(it->get<std::string>());
+  std::optional<std::string> bytes = engine::Base64Decode(it->get<std::string>());
+  if (!bytes) throw FormatError("bad base64 payload");
+  return std::move(*bytes);
 }
 
 BundleFile ParseBundle(const std::string& bytes, const std::string& id) {

@@ -41,7 +41,7 @@ Handle LoadNamedAsset(std::string_view address);
 // never wrap a huge value into a small one.
 int64_t RecordInt(const nlohmann::json& rec, const char* name, const std::string& where, int64_t min,
                   int64_t max = std::numeric_limits<int>::max());
-// The Base64 bytes of member `name`; "" when it is not there.
+// The Base64 bytes of member `name` (engine::Base64Decode); "" when it is not there.
 std::string RecordPayload(const nlohmann::json& rec, const char* name, const std::string& where);
 
 }  // namespace catalog

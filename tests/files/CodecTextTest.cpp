@@ -145,6 +145,7 @@ TEST_F(CodecTextTest, Base64Pair) {
   EXPECT_EQ(CodecText::Base64Encode("hello"), "aGVsbG8=");
   EXPECT_EQ(CodecText::Base64Encode("你好"), "5L2g5aW9");
   EXPECT_EQ(CodecText::Base64Decode("aGVs\nbG8="), "hello");
+  EXPECT_EQ(CodecText::Base64Decode(" aGVs\r\n\tbG8=\f"), "hello");  // the white space of engine::Base64Decode
   EXPECT_EQ(CodecText::Base64Decode("5L2g5aW9"), "你好");
   EXPECT_EQ(CodecText::Base64Decode(CodecText::Base64Encode("\xFF\xFE")), "\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_THROW(CodecText::Base64Decode("aGVsbG8"), CodecError);

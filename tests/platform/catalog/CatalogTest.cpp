@@ -498,6 +498,32 @@ TEST_F(CatalogTest, InitializationReadsTheSettingsThroughTheTransform) {
   engine::Prefs::DeleteKey(Catalog::kRuntimeDataPathKey);
 }
 
+// Payloads go through the shared Base64 decoder (tests/platform/engine/Base64Test.cpp holds its rule);
+// these rows show the catalog's side of it: white space anywhere is skipped, and "A===" is refused.
+TEST(CatalogFormat, PayloadsAreBase64WithWhiteSpaceSkipped) {
+  const struct {
+    const char* name;
+    const char* payload;
+    const char* bytes;  // nullptr: the record fails
+  } cases[] = {
+      {"plain", "aGVsbG8=", "hello"},
+      {"line breaks as a writer wraps them", "aGVs\nbG8=\n", "hello"},
+      {"a blank that leaves a length not a multiple of four", "aGVs bG8=", "hello"},
+      {"form feed", "aGVs\fbG8=", "hello"},
+      {"a third padding character", "A===", nullptr},
+      {"not Base64", "abc", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const json record = {{"base64", c.payload}};
+    if (c.bytes) {
+      EXPECT_EQ(catalog::RecordPayload(record, "base64", "x"), c.bytes);
+    } else {
+      EXPECT_THROW(catalog::RecordPayload(record, "base64", "x"), catalog::FormatError);
+    }
+  }
+}
+
 TEST(CatalogFormat, PlaceholdersExpandOnlyWhenKnown) {
   Catalog::Reset();
   Catalog::SetPlaceholder("Cdn", [] { return "http://cdn"; });
