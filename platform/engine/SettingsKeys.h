@@ -20,8 +20,9 @@ inline constexpr TextSetting kOperatingSystem{"engine.operating_system", ""};
 // The stored preferences' file in the data folder (Prefs.h).
 inline constexpr TextSetting kPrefsFile{"engine.prefs_file", "prefs.dat"};
 
-// The cap on a frame's unscaled time when frames follow the real clock (Engine::RunFrame).
-inline constexpr IntSetting kMaxFrameMs{"engine.max_frame_ms", 333};
+// The cap on a frame's unscaled time when frames follow the real clock (Engine::RunFrame); a negative
+// value counts as 0.
+inline constexpr IntSetting kMaxFrameMs{"engine.max_frame_ms", 333, 0};
 // The screen size until Screen::SetResolution chooses one.
 inline constexpr IntSetting kScreenWidth{"engine.screen_width", 1920, 1, 1 << 16};
 inline constexpr IntSetting kScreenHeight{"engine.screen_height", 1080, 1, 1 << 16};

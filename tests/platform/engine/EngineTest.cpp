@@ -87,8 +87,13 @@ TEST_F(EngineTest, MeasuredFrameTimeIsCapped) {
   Settings::Set("engine.max_frame_ms", int64_t{1000});
   now += 10;
   engine->RunFrame();
-  Settings::Remove("engine.max_frame_ms");
   EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0, 1e-9);
+  // A negative cap counts as 0: below the clamp's lower bound it made frame times negative.
+  Settings::Set("engine.max_frame_ms", int64_t{-5});
+  now += 10;
+  engine->RunFrame();
+  Settings::Remove("engine.max_frame_ms");
+  EXPECT_EQ(Time::unscaledDeltaTime(), 0.0);
 }
 
 TEST_F(EngineTest, PostedActionsRunAtTheStartOfTheNextFrame) {
