@@ -212,7 +212,7 @@ Bytes Packet::UnGZip(std::span<const uint8_t> gz, int32_t size) {
     size_t got = chunk.size() - zs.avail_out;
     if (static_cast<int64_t>(out.size() + got) > limit) {
       inflateEnd(&zs);
-      throw InvalidDataException("gzip: expansion exceeds net.maxInflate");
+      throw InvalidDataException("gzip: expansion exceeds net.max_inflate");
     }
     out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(got));
     if (rc == Z_STREAM_END) {

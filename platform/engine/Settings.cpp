@@ -79,24 +79,26 @@ std::optional<std::string> Settings::Find(std::string_view key) {
   return it->second;
 }
 
-std::string Settings::GetString(std::string_view key, std::string_view fallback) {
+std::optional<std::string> Settings::Find(std::string_view key, std::string_view former) {
   auto v = Find(key);
-  return v ? *v : std::string(fallback);
+  if (!v && !former.empty()) v = Find(former);
+  return v;
 }
 
-int64_t Settings::GetInt(std::string_view key, int64_t fallback) {
-  auto v = Find(key);
-  if (!v) return fallback;
-  int64_t out = 0;
-  auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-  if (ec != std::errc() || p != v->data() + v->size()) return fallback;
-  return out;
-}
-
+// A value that is not a whole number in range of int64_t gives the fallback.
 int64_t Settings::Get(const IntSetting& setting) {
-  return std::clamp(GetInt(setting.name, setting.fallback), setting.min, setting.max);
+  auto v = Find(setting.name, setting.former);
+  int64_t out = setting.fallback;
+  if (v) {
+    auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+    if (ec != std::errc() || p != v->data() + v->size()) out = setting.fallback;
+  }
+  return std::clamp(out, setting.min, setting.max);
 }
 
-std::string Settings::Get(const TextSetting& setting) { return GetString(setting.name, setting.fallback); }
+std::string Settings::Get(const TextSetting& setting) {
+  auto v = Find(setting.name, setting.former);
+  return v ? *v : std::string(setting.fallback);
+}
 
 }  // namespace engine

@@ -6,8 +6,9 @@
 // (for example platform/engine/SettingsKeys.h): one constant per key, namespace `<folder's>::keys`,
 // holding the stored name, the default and the bounds, with a comment on what the key means. Code reads
 // a key only through its constant (Settings::Get, or Find for a secret), never by a literal name.
-// Names are "<prefix>.<snake_case>" (the prefix names the layer); they are stored in users' settings
-// files, so a name never changes: the older net.* keys keep their camelCase and the codec key its bare name.
+// Names are "<prefix>.<snake_case>" (the prefix names the layer). They are stored in users' settings
+// files, so a key that is renamed keeps its earlier name as `former`, read when the new one is not stored
+// (the net.* keys were camelCase once). The codec key keeps its bare name.
 #pragma once
 
 #include <cstdint>
@@ -26,17 +27,20 @@ struct IntSetting {
   int64_t fallback;
   int64_t min = std::numeric_limits<int64_t>::min();
   int64_t max = std::numeric_limits<int64_t>::max();
+  std::string_view former = {};
 };
 
 // A text setting: any stored value is taken as it is, `fallback` when there is none.
 struct TextSetting {
   std::string_view name;
   std::string_view fallback;
+  std::string_view former = {};
 };
 
 // A setting with no default in code, such as a key; its value never goes into a log or a message.
 struct SecretSetting {
   std::string_view name;
+  std::string_view former = {};
 };
 
 class Settings {
@@ -53,13 +57,12 @@ class Settings {
   // Reads go through a register's constant, so that every key's name and default stand in one place.
   static int64_t Get(const IntSetting& setting);
   static std::string Get(const TextSetting& setting);
-  static std::optional<std::string> Find(const SecretSetting& setting) { return Find(setting.name); }
+  static std::optional<std::string> Find(const SecretSetting& setting) { return Find(setting.name, setting.former); }
 
  private:
   static std::optional<std::string> Find(std::string_view key);
-  static std::string GetString(std::string_view key, std::string_view fallback);
-  // A value that is not a whole number in range of int64_t gives the fallback.
-  static int64_t GetInt(std::string_view key, int64_t fallback);
+  // The value stored under `key`, else under `former` (when not empty).
+  static std::optional<std::string> Find(std::string_view key, std::string_view former);
 };
 
 }  // namespace engine

@@ -37,7 +37,7 @@ class ClientTest : public ::testing::Test {
     events_.reset();
     Trace::ClearListenersForTest();
     SocketBase::SocketDebug::on = false;
-    for (auto* k : {"net.maxFrameBody", "net.connectTimeoutMs"}) engine::Settings::Remove(k);
+    for (auto* k : {"net.max_frame_body", "net.connect_timeout_ms"}) engine::Settings::Remove(k);
   }
 
   AsyncBinarySocketClient& MakeClient(int messageBufferSize = 65536, int sendTimeout = 5000) {
@@ -169,7 +169,7 @@ TEST_F(ClientTest, ZeroLengthFrameDisconnectsWithBadProtocol) {
 }
 
 TEST_F(ClientTest, FrameBodyOverTheBoundIsRefusedBeforeItIsBuffered) {
-  engine::Settings::Set("net.maxFrameBody", int64_t{4096});
+  engine::Settings::Set("net.max_frame_body", int64_t{4096});
   LoopbackPeer peer;
   Connect(peer);
   peer.Write(0, Hex({0xAE, 0, 0, 0x10, 0x01, 5}));  // N = 4097; the body never comes
@@ -232,7 +232,7 @@ TEST_F(ClientTest, RefusedConnectReportsFalseOnce) {
 }
 
 TEST_F(ClientTest, ConnectTimeOutIsReportedOnceOnTheMainThread) {
-  engine::Settings::Set("net.connectTimeoutMs", int64_t{200});
+  engine::Settings::Set("net.connect_timeout_ms", int64_t{200});
   LoopbackPeer peer(LoopbackPeer::Mode::Hang);
   MakeClient();
   std::atomic<bool> onMain{false};
@@ -363,7 +363,7 @@ TEST_F(ClientTest, ConnectThatCompletesAfterUnregisterIsClosedSilently) {
 }
 
 TEST_F(ClientTest, ConnectThatCompletesAfterItsTimeOutIsClosedNotReported) {
-  engine::Settings::Set("net.connectTimeoutMs", int64_t{100});
+  engine::Settings::Set("net.connect_timeout_ms", int64_t{100});
   LoopbackPeer peer(LoopbackPeer::Mode::Hang);
   MakeClient();
   ASSERT_TRUE(client_->RegisterServerNode("late", "127.0.0.1", peer.Port()));

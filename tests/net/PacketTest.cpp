@@ -208,7 +208,7 @@ TEST(PacketIsSent, SignedComparisonWithPayloadLength) {
 
 class PacketCompression : public ::testing::Test {
  protected:
-  void TearDown() override { engine::Settings::Remove("net.maxInflate"); }
+  void TearDown() override { engine::Settings::Remove("net.max_inflate"); }
 };
 
 TEST_F(PacketCompression, CompressThenDeCompressRestoresTheBytes) {
@@ -263,7 +263,7 @@ TEST_F(PacketCompression, InflationIsBoundedBySetting) {
   Bytes big(1 << 20, 0);  // compresses to about 1 KiB
   Bytes gz = Packet::CompressGZip(big);
   ASSERT_LT(gz.size(), 8192u);
-  engine::Settings::Set("net.maxInflate", int64_t{1 << 19});
+  engine::Settings::Set("net.max_inflate", int64_t{1 << 19});
   EXPECT_THROW(Packet::UnGZip(gz, 1 << 20), InvalidDataException);
 
   Bytes bomb = Hex({0, 0x10, 0, 0});
@@ -271,9 +271,9 @@ TEST_F(PacketCompression, InflationIsBoundedBySetting) {
   Packet p(bomb);
   EXPECT_FALSE(p.DeCompress());
   EXPECT_EQ(*p.Payload, bomb);
-  EXPECT_EQ(log.Count("net.maxInflate"), 1u);
+  EXPECT_EQ(log.Count("net.max_inflate"), 1u);
 
-  engine::Settings::Set("net.maxInflate", int64_t{2 << 20});
+  engine::Settings::Set("net.max_inflate", int64_t{2 << 20});
   EXPECT_EQ(Packet::UnGZip(gz, 4096).size(), big.size()) << "chunks smaller than the output still expand all";
   // A declared size far past the bound reserves no more than the bound and expands what is there.
   EXPECT_EQ(Packet::UnGZip(Packet::CompressGZip(Hex({1, 2})), std::numeric_limits<int32_t>::max()), Hex({1, 2}));

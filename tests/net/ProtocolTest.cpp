@@ -42,9 +42,9 @@ TEST(AsyncBinaryProtocol, FindResponseCases) {
 }
 
 TEST(AsyncBinaryProtocol, BadLengthsAreProtocolErrors) {
-  engine::Settings::Set("net.maxFrameBody", int64_t{1000});
+  engine::Settings::Set("net.max_frame_body", int64_t{1000});
   AsyncBinaryProtocol p;
-  engine::Settings::Remove("net.maxFrameBody");
+  engine::Settings::Remove("net.max_frame_body");
   EXPECT_EQ(p.MaxFrameBody(), 1000);
   const Bytes cases[] = {
       Hex({0xAE, 0, 0, 0, 0, 5}),                // N = 0

@@ -21,7 +21,7 @@ std::array<uint32_t, 8> WordsOf(const std::string& k) {
 
 class XXTEATest : public ::testing::Test {
  protected:
-  void TearDown() override { engine::Settings::Remove("net.xxteaKey"); }
+  void TearDown() override { engine::Settings::Remove("net.xxtea_key"); }
 };
 
 TEST_F(XXTEATest, KeyChangesAreWholeOrNothing) {
@@ -53,11 +53,11 @@ TEST_F(XXTEATest, DefaultKeyComesFromTheSettingAndIsNeverLogged) {
   for (char c : builtIn) EXPECT_TRUE(c > 32 && c < 127) << "printable";
   EXPECT_EQ(builtIn, XXTEAHelp::calcKey());
 
-  engine::Settings::Set("net.xxteaKey", kKeyA);
+  engine::Settings::Set("net.xxtea_key", kKeyA);
   XXTEAHelp::initKeyBuffer("default");
   EXPECT_EQ(XXTEAHelp::getKeyString(), kKeyA);
 
-  engine::Settings::Set("net.xxteaKey", std::string("tiny"));
+  engine::Settings::Set("net.xxtea_key", std::string("tiny"));
   EXPECT_THROW(XXTEAHelp::initKeyBuffer("default"), ArgumentException);
   EXPECT_EQ(XXTEAHelp::getKeyString(), kKeyA);
 

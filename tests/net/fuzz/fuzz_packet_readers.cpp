@@ -22,7 +22,7 @@ void Check(const Packet& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool init = [] {
-    engine::Settings::Set("net.maxInflate", int64_t{1} << 20);
+    engine::Settings::Set("net.max_inflate", int64_t{1} << 20);
     return true;
   }();
   (void)init;
