@@ -148,6 +148,44 @@ void Utf8Append(std::string& out, char32_t cp) {
   }
 }
 
+namespace {
+
+char32_t LowerInvariant(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
+    return c + 32;
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  if (c == 0x130) return 'i';
+  if (c == 0x178) return 0xFF;
+  // Latin Extended-A pairs each capital with the small letter after it, on even code points up to
+  // U+0137 and from U+014A, on odd ones between.
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c % 2 == 0 ? c + 1 : c;
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 1 ? c + 1 : c;
+  switch (c) {
+    case 0x386: return 0x3AC;
+    case 0x388: case 0x389: case 0x38A: return c + 37;
+    case 0x38C: return 0x3CC;
+    case 0x38E: case 0x38F: return c + 63;
+    default: return c;
+  }
+}
+
+}  // namespace
+
+std::string Utf8ToLowerInvariant(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    const char32_t cp = Utf8Next(text, i);
+    if (cp == kReplacementChar && text.substr(start, i - start) != kReplacementUtf8)
+      out.append(text.substr(start, i - start));  // ill-formed: kept as it stands
+    else
+      Utf8Append(out, LowerInvariant(cp));
+  }
+  return out;
+}
+
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());

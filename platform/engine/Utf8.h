@@ -27,6 +27,11 @@ char32_t Utf8Next(std::string_view text, size_t& pos);
 // Appends a Unicode scalar value (not a surrogate, at most U+10FFFF) as UTF-8.
 void Utf8Append(std::string& out, char32_t cp);
 
+// The text lower-cased as the invariant culture does it, by the simple one-to-one mappings of the Latin
+// (ASCII, Latin-1 and Latin Extended-A), Greek and Cyrillic capitals; every other character, and every
+// ill-formed byte, passes through unchanged.
+std::string Utf8ToLowerInvariant(std::string_view text);
+
 // UTF-8 <-> UTF-16. Ill-formed UTF-8 and unpaired surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view units);

@@ -120,4 +120,27 @@ TEST(Utf8, FromUtf16) {
   }
 }
 
+TEST(Utf8, LowerInvariant) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"ascii", "UI/Main_Desc", "ui/main_desc"},
+      {"digits and signs stay", "A1-_./[]", "a1-_./[]"},
+      {"latin-1, not the multiplication sign", "\u00C0\u00C9\u00D7\u00DE\u00DF", "\u00E0\u00E9\u00D7\u00FE\u00DF"},
+      {"latin extended-a, both parities", "\u0100\u0139\u014A\u0179\u0178\u0130", "\u0101\u013A\u014B\u017A\u00FF" "i"},
+      {"greek", "\u0391\u03A9\u0386\u038F", "\u03B1\u03C9\u03AC\u03CE"},
+      {"cyrillic", "\u0416\u0401", "\u0436\u0451"},
+      {"other scripts pass", "\u4E2D\U0001F600", "\u4E2D\U0001F600"},
+      {"ill-formed bytes kept", "A\xFF\xC3" "B", "a\xFF\xC3" "b"},
+      {"a real U+FFFD stays", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(engine::Utf8ToLowerInvariant(c.in), c.out);
+  }
+}
+
 }  // namespace
