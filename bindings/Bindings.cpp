@@ -24,6 +24,8 @@ void RegisterAll(script::State& s) {
   RegisterPooledSocketClient(s);
   RegisterAsyncBinarySocketClient(s);
   RegisterZVMethodExtension(s);
+  RegisterGuiExtend(s);
+  RegisterEmojiParser(s);
   RegisterAsyncOperationStatus(s);
   RegisterAsyncOperationHandle(s);
   RegisterStringListTask(s);

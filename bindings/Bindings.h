@@ -45,6 +45,10 @@ void RegisterAsyncBinarySocketClient(script::State& s);
 // Scene presentation (scene/): script helpers.
 void RegisterZVMethodExtension(script::State& s);
 
+// UI extensions (ui/), after the engine types (the UI toolkit's among them).
+void RegisterGuiExtend(script::State& s);
+void RegisterEmojiParser(script::State& s);
+
 // Asset catalog types (platform/catalog), before the content types that hand them out.
 void RegisterAsyncOperationStatus(script::State& s);
 void RegisterAsyncOperationHandle(script::State& s);

@@ -53,6 +53,14 @@ constexpr EngineType kEngineTypes[] = {
     {"SkeletonAnimation", RegisterSkeletonAnimation},
     {"Tweener", RegisterTweener},
     {"Tweens", RegisterTweens},
+    {"UiEvent", RegisterUiEvent},
+    {"UiPackageItemType", RegisterUiPackageItemType},
+    {"UiPackageItem", RegisterUiPackageItem},
+    {"UiPackage", RegisterUiPackage},
+    {"UiObject", RegisterUiObject},
+    {"UiComponent", RegisterUiComponent},
+    {"UiRoot", RegisterUiRoot},
+    {"UiTagParser", RegisterUiTagParser},
 };
 
 }  // namespace

@@ -50,5 +50,14 @@ void RegisterSkeletonDataAsset(script::State& s, const char* name);
 void RegisterSkeletonAnimation(script::State& s, const char* name);
 void RegisterTweener(script::State& s, const char* name);
 void RegisterTweens(script::State& s, const char* name);
+// The UI toolkit (platform/ui), in bindings/ui.
+void RegisterUiEvent(script::State& s, const char* name);
+void RegisterUiPackageItemType(script::State& s, const char* name);
+void RegisterUiPackageItem(script::State& s, const char* name);
+void RegisterUiPackage(script::State& s, const char* name);
+void RegisterUiObject(script::State& s, const char* name);
+void RegisterUiComponent(script::State& s, const char* name);
+void RegisterUiRoot(script::State& s, const char* name);
+void RegisterUiTagParser(script::State& s, const char* name);
 
 }  // namespace bindings

@@ -473,6 +473,15 @@ struct Conv<std::function<R(A...)>> {
   }
 };
 
+// Whether two delegates were made from the same script value: how a host list of delegates finds the one
+// a script asks to remove. Delegates the host made itself match nothing.
+template <class Sig>
+bool SameScriptValue(const std::function<Sig>& a, const std::function<Sig>& b) {
+  const auto* x = a.template target<ScriptDelegate<Sig>>();
+  const auto* y = b.template target<ScriptDelegate<Sig>>();
+  return x && y && x->value && x->value == y->value;
+}
+
 // The delegate factory, registered by the units of delegate types
 // (`.Func<script::Defaults<&script::MakeDelegate<void(LuaEvent, std::string)>, nullptr>>("VoidDelegate")`):
 // a delegate of signature Sig that calls `func`, with `self` first when a table is given. Scripts read it
