@@ -8,19 +8,29 @@
 #include "bindings/Bindings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/Package.h"
 #include "tests/support/ScriptFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
 using testing::HasSubstr;
 
+// An expression and the text tostring() gives for its value.
+struct Expect {
+  const char* expr;
+  const char* result;
+};
+
 class UiScriptTest : public testing_support::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
+    engine::Settings::Set("engine.data_path", dir.str());
+    engine_ = std::make_unique<engine::Engine>();
     bindings::RegisterAll(state);
     const json desc = {
         {"format", "zvui-package"},
@@ -39,9 +49,15 @@ class UiScriptTest : public testing_support::ScriptTest {
   }
   void TearDown() override {
     ui::Package::RemoveAllPackages();
+    engine_.reset();
+    engine::Settings::Remove("engine.data_path");
     ScriptTest::TearDown();
   }
-  engine::Engine engine;
+  void ExpectAll(std::initializer_list<Expect> cases) {
+    for (const Expect& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  }
+  testing_support::TempDir dir;
+  std::unique_ptr<engine::Engine> engine_;
   engine::LogCapture log;
 };
 
@@ -52,10 +68,7 @@ TEST_F(UiScriptTest, PackagesAndItems) {
     badge = pkg:GetItemByName('Badge')
   )"),
             "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  ExpectAll({
       {"pkg.id", "m41n"},
       {"pkg.name", "Main"},
       {"pkg.assetPath", ""},
@@ -69,8 +82,7 @@ TEST_F(UiScriptTest, PackagesAndItems) {
       {"UiPackage.GetItemURL('Main', 'atlas0')", "pkg://m41n/a0"},
       {"UiPackage.GetItemURL('Main', 'moon')", ""},
       {"pkg:GetItemByName('moon')", "nil"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  });
   ASSERT_EQ(Run("badge.inAsyncLoad = true"), "");
   EXPECT_TRUE(ui::Package::GetByName("Main")->GetItemByName("Badge")->inAsyncLoad);
   EXPECT_THAT(RunError("badge.id = 'x'"), HasSubstr("id"));
@@ -89,10 +101,7 @@ TEST_F(UiScriptTest, ObjectsComponentsAndTheRoot) {
     view.width = 300
   )"),
             "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  ExpectAll({
       {"view.name", "Badge"},
       {"view.numChildren", "2"},
       {"view:GetChildAt(1).name", "row"},
@@ -105,8 +114,7 @@ TEST_F(UiScriptTest, ObjectsComponentsAndTheRoot) {
       {"view.x .. ',' .. view.y .. ',' .. view.width .. ',' .. view.height", "10,20,300,40"},
       {"UiRoot.inst.width", "1920"},
       {"UiPackage.CreateObject('Main', 'atlas0')", "nil"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  });
   EXPECT_THAT(RunError("view:GetChildAt(2)"), HasSubstr("child index 2 is out of range 0..1"));
   EXPECT_THAT(RunError("dot:AddChild(view)"), HasSubstr("attempt to call"));  // a plain object holds nothing
   EXPECT_THAT(RunError("view:AddChild(UiRoot.inst)"), HasSubstr("cannot hold itself or its own parents"));

@@ -91,6 +91,9 @@ const Operation kOperations[] = {
     {"ComponentBoundFromAScript", "t = { Update = function(self) end }",
      Script("(function() comp:SetCallback(t) return t.go == comp end)()"),
      [](World& w) { return Global(w, "out"); }, "true"},
+    {"TagMarkup", "p = EmojiParser.New() p:addEmojiParser('Smile', 'NoPackage')",
+     Script("p:Parse('hi [:Smile] and [b]' .. ('x'):rep(100))"),
+     [](World& w) { return Global(w, "out:sub(1, 30)"); }, "hi <img src=''/> and [b]xxxxxx"},
     // The host's own reads and writes of a state, as the looper's start reads the beat tables.
     {"GlobalsReadAndSetByTheHost", "name = ('n'):rep(40)",
      [](World& w) -> std::function<void()> {

@@ -1,5 +1,6 @@
 -- The demo's main script. It is stored encoded in the package and decoded when it is loaded.
 local util = require("DemoUtil")
+require("DemoUi")
 
 print("demo: main script running, set-up version " .. PrefsWrap.GetString("SETUP_VER"))
 print("demo: " .. util.Greeting())
