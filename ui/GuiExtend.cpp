@@ -7,8 +7,8 @@
 #include "content/ZVAssetCatalog.h"
 #include "platform/catalog/Catalog.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
 #include "platform/engine/Utf8.h"
+#include "ui/SettingsKeys.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using catalog::Catalog;
 
 std::optional<std::string>& Prefix() {
   static std::optional<std::string> prefix;
-  if (!prefix) prefix = engine::Settings::GetString("ui.address_prefix", "ui/");
+  if (!prefix) prefix = engine::Settings::Get(ui::keys::kAddressPrefix);
   return prefix;
 }
 

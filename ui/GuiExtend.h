@@ -3,10 +3,10 @@
 // asynchronous resources. All static; main thread only (the catalog's completions run there too).
 //
 // Addresses. The UI address of a name is the invariant lower-casing of uiAddrPrefix + name.
-// `uiAddrPrefix` starts, at first use, as the setting "ui.address_prefix" (default "ui/"); scripts may
-// change it. A package description lies at the UI address of the package name + the toolkit's
-// description suffix "_desc" (ui::Package::kDescriptionSuffix), so package Main is read from
-// "ui/main_desc" and its atlas file atlas0.png from "ui/main_atlas0".
+// `uiAddrPrefix` starts, at first use, as the setting keys::kAddressPrefix ("ui.address_prefix", default
+// "ui/"; SettingsKeys.h); scripts may change it. A package description lies at the UI address of the
+// package name + the toolkit's description suffix "_desc" (ui::Package::kDescriptionSuffix), so package
+// Main is read from "ui/main_desc" and its atlas file atlas0.png from "ui/main_atlas0".
 //
 // Calling order for scripts: ZVAssetCatalog.Init, then InitGuiSetting once, then add packages.
 #pragma once
