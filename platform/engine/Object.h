@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace engine {
@@ -46,6 +47,13 @@ class Object {
   std::shared_ptr<Life> life_;
   int64_t id_;
   std::string name_;
+};
+
+// What an operation raises when an object it needs is not there (none, or destroyed): a component used
+// without the component or reference it depends on.
+class MissingObjectError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // A non-owning handle: reads as null once the object is destroyed. Main thread only.

@@ -3,9 +3,11 @@
 #include "platform/engine/ComponentKinds.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SettingsKeys.h"
 
 namespace engine {
 
@@ -93,6 +95,39 @@ void Camera::Render() {
   }
   renders_.push_back(std::move(r));
   while (renders_.size() > RecordsKept()) renders_.pop_front();
+  if (Settings::Get(keys::kImageCallbacks) != 0) RunImageCallbacks();
+}
+
+void Camera::RunImageCallbacks() {
+  std::vector<Ref<Behaviour>> passes;
+  for (ImageCallback* cb : gameObject()->GetComponents<ImageCallback>())
+    if (auto* b = dynamic_cast<Behaviour*>(cb); b && b->isActiveAndEnabled()) passes.emplace_back(b);
+  if (passes.empty()) return;
+
+  const int w = pixelWidth(), h = pixelHeight();
+  // Handles, not pointers: a pass may release or destroy what it was given.
+  Ref<RenderTexture> source(RenderTexture::GetTemporary(w, h, 24));
+  for (size_t i = 0; i < passes.size(); ++i) {
+    const bool last = i + 1 == passes.size();
+    Ref<RenderTexture> destination = last ? target_ : Ref<RenderTexture>(RenderTexture::GetTemporary(w, h, 24));
+    // A pass may destroy or disable a later one: that one then passes its image on unchanged.
+    Behaviour* pass = passes[i].Get();
+    auto* cb = pass && pass->isActiveAndEnabled() ? dynamic_cast<ImageCallback*>(pass) : nullptr;
+    if (!cb) {
+      Graphics::Blit(source.Get(), destination.Get());
+    } else {
+      const std::string name = pass->GetName();
+      try {
+        cb->OnRenderImage(source.Get(), destination.Get());
+      } catch (const std::exception& e) {
+        Log::Exception(std::string(e.what()) + "\n  in OnRenderImage of \"" + name + "\"");
+      } catch (...) {
+        Log::Exception("unknown exception\n  in OnRenderImage of \"" + name + "\"");
+      }
+    }
+    RenderTexture::ReleaseTemporary(source.Get());
+    source = destination;
+  }
 }
 
 }  // namespace engine

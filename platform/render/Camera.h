@@ -7,6 +7,13 @@
 // and the object lies farther than that from the camera (no frustum test). The latest renders are kept,
 // as many as the setting keys::kRecordsKept (SettingsKeys.h).
 //
+// Image callbacks: when the setting keys::kImageCallbacks is on (SettingsKeys.h; off by default, as the
+// game's render pipeline makes no such calls), Render draws into a temporary texture of the image's size
+// and then hands the image to each enabled ImageCallback component of the camera's object, in component
+// order: each gets the image so far as its source and writes its destination, a fresh temporary for the
+// next one, the camera's target (none: the screen) for the last. Render releases the temporaries; a
+// callback that throws is logged and the next one still runs.
+//
 // The main camera is the first camera, in creation order, that is enabled on an active object tagged
 // "MainCamera". Each camera has the render pipeline's stack of overlay cameras drawn over it. Main thread
 // only.
@@ -33,6 +40,15 @@ struct CameraRender {
   Ref<RenderTexture> activeTarget;  // the active render target
   int cullingMask;
   std::vector<Drawn> drawn;
+};
+
+// A post-processing pass of the camera on the same object (see above), mixed into a behaviour.
+class ImageCallback {
+ public:
+  virtual void OnRenderImage(RenderTexture* source, RenderTexture* destination) = 0;
+
+ protected:
+  ~ImageCallback() = default;
 };
 
 class Camera final : public Behaviour {
@@ -80,6 +96,7 @@ class Camera final : public Behaviour {
   const std::array<float, LayerMask::kLayerCount>& layerCullDistances() const { return cull_; }
   void SetLayerCullDistances(const std::array<float, LayerMask::kLayerCount>& d) { cull_ = d; }
 
+  // Records the draw, then runs the image callbacks when they are on.
   void Render();
   const std::deque<CameraRender>& renders() const { return renders_; }
 
@@ -91,6 +108,8 @@ class Camera final : public Behaviour {
   float fov_ = 60;
   std::vector<Ref<Camera>> stack_;
   std::array<float, LayerMask::kLayerCount> cull_{};
+  void RunImageCallbacks();
+
   std::deque<CameraRender> renders_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/Graphics.h"
 
+#include "platform/engine/Screen.h"
 #include "platform/render/SettingsKeys.h"
 
 namespace engine {
@@ -28,7 +29,8 @@ size_t RecordsKept() {
 }
 
 void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, int pass) {
-  Keep(R().blits, BlitRecord{Ref<Texture>(source), Ref<RenderTexture>(dest), Ref<Material>(material), pass});
+  const int w = dest ? dest->width() : Screen::width(), h = dest ? dest->height() : Screen::height();
+  Keep(R().blits, BlitRecord{Ref<Texture>(source), Ref<RenderTexture>(dest), Ref<Material>(material), pass, w, h});
 }
 
 void Graphics::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& background) {

@@ -18,6 +18,9 @@ class Graphics {
     Ref<RenderTexture> dest;  // none: the screen
     Ref<Material> material;
     int pass;  // -1: every pass
+    // The destination's size when drawn (the screen's for none): temporaries are gone once released.
+    int width;
+    int height;
   };
   struct ClearRecord {
     Ref<RenderTexture> target;  // the active target; none: the screen

@@ -9,6 +9,7 @@ namespace {
 struct Registry {
   std::map<std::string, std::unique_ptr<Shader>, std::less<>> shaders;
   std::map<std::string, bool, std::less<>> unsupported;  // names set unsupported before their first use
+  std::set<std::string, std::less<>> missing;            // names Find gives nothing for
   std::unordered_map<std::string, int> ids;
   std::vector<std::string> names;  // by id
 };
@@ -25,6 +26,7 @@ Shader::Shader(std::string name) { SetName(std::move(name)); }
 Shader* Shader::Find(std::string_view name) {
   if (name.empty()) return nullptr;
   Registry& r = R();
+  if (r.missing.find(name) != r.missing.end()) return nullptr;
   auto it = r.shaders.find(name);
   // A destroyed shader (scripts may destroy any object) is made again.
   if (it != r.shaders.end() && it->second->IsAlive()) return it->second.get();
@@ -33,6 +35,13 @@ Shader* Shader::Find(std::string_view name) {
   Shader* raw = s.get();
   r.shaders.insert_or_assign(std::string(name), std::move(s));
   return raw;
+}
+
+void Shader::SetMissing(std::string_view name, bool missing) {
+  if (missing)
+    R().missing.emplace(name);
+  else if (auto it = R().missing.find(name); it != R().missing.end())
+    R().missing.erase(it);
 }
 
 void Shader::SetSupported(std::string_view name, bool supported) {

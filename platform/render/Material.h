@@ -1,10 +1,10 @@
 // Shaders, materials and property blocks.
 //
 // Shaders are found by name: headless, every name has one (made at its first request and kept for the
-// program), supported unless SetSupported says otherwise. Property names map to ids that stay the same
-// for the whole program. A material holds a shader, named floats, colours, vectors and textures, and
-// shader keywords; a property block holds per-renderer values of the same kinds. A value that was never
-// set reads 0, (0, 0, 0, 0) or none. Main thread only.
+// program) unless SetMissing says the build lacks it, supported unless SetSupported says otherwise.
+// Property names map to ids that stay the same for the whole program. A material holds a shader, named
+// floats, colours, vectors and textures, and shader keywords; a property block holds per-renderer values
+// of the same kinds. A value that was never set reads 0, (0, 0, 0, 0) or none. Main thread only.
 #pragma once
 
 #include <map>
@@ -23,8 +23,11 @@ namespace engine {
 
 class Shader final : public Object {
  public:
-  // The shader of that name; null for "".
+  // The shader of that name; null for "" and for a name set missing.
   static Shader* Find(std::string_view name);
+  // Whether Find gives nothing for `name`, as in a build without that shader (one handed out before
+  // stays alive).
+  static void SetMissing(std::string_view name, bool missing);
   // Whether the device can run it (true unless SetSupported(name, false)).
   bool isSupported() const { return supported_; }
   static void SetSupported(std::string_view name, bool supported);

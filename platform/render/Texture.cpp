@@ -1,11 +1,13 @@
 #include "platform/render/Texture.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace engine {
 
 namespace {
 Ref<RenderTexture> g_active;  // main thread only
+std::vector<Ref<RenderTexture>> g_temporaries;  // taken by GetTemporary; dead ones pruned when counted
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, std::string format, std::string pixels)
@@ -29,9 +31,17 @@ RenderTexture* RenderTexture::active() { return g_active.Get(); }
 void RenderTexture::SetActive(RenderTexture* target) { g_active = Ref<RenderTexture>(target); }
 
 RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth, RenderTextureFormat format) {
-  return Resources::Create<RenderTexture>(width, height, depth, format);
+  RenderTexture* t = Resources::Create<RenderTexture>(width, height, depth, format);
+  std::erase_if(g_temporaries, [](const Ref<RenderTexture>& r) { return !r; });
+  g_temporaries.emplace_back(t);
+  return t;
 }
 
 void RenderTexture::ReleaseTemporary(RenderTexture* texture) { Object::DestroyImmediate(texture); }
+
+int RenderTexture::temporaryCount() {
+  std::erase_if(g_temporaries, [](const Ref<RenderTexture>& r) { return !r; });
+  return static_cast<int>(g_temporaries.size());
+}
 
 }  // namespace engine

@@ -66,6 +66,8 @@ class RenderTexture final : public Texture {
   static RenderTexture* GetTemporary(int width, int height, int depth = 0,
                                      RenderTextureFormat format = RenderTextureFormat::Default);
   static void ReleaseTemporary(RenderTexture* texture);
+  // Temporaries taken and still alive: a pass that leaves one behind leaks a target every frame.
+  static int temporaryCount();
 
  private:
   int depth_;

@@ -1,6 +1,12 @@
-// Cameras: the world-to-screen table, the main-camera rule, the overlay stack and what Render records.
+// Cameras: the world-to-screen table, the main-camera rule, the overlay stack, what Render records and the
+// image callbacks it runs.
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 #include "tests/support/EngineFixture.h"
 
@@ -174,6 +180,63 @@ TEST_F(CameraTest, RenderRecordsWhatItWouldDraw) {
   for (int i = 0; i < 5; ++i) cam->Render();
   EXPECT_EQ(cam->renders().size(), 3u);
   Settings::Remove("render.records_kept");
+}
+
+// Writes "<name>:<source size>><destination>" to `passes` and copies source to destination.
+struct Pass : ScriptComponent, ImageCallback {
+  static inline std::vector<std::string>* passes = nullptr;
+  std::string id;
+  bool fail = false;
+  void OnRenderImage(RenderTexture* source, RenderTexture* destination) override {
+    passes->push_back(id + ":" + std::to_string(source->width()) + "x" + std::to_string(source->height()) + ">" +
+                      (destination ? "temporary" : "screen"));
+    if (fail) throw std::runtime_error("pass failed");
+    Graphics::Blit(source, destination);
+  }
+};
+
+TEST_F(CameraTest, ImageCallbacksRunOnlyWhenTheSettingIsOn) {
+  std::vector<std::string> passes;
+  Pass::passes = &passes;
+  Camera* cam = MakeCamera("cam", {});
+  auto add = [&](const char* id) { return cam->gameObject()->AddComponent<Pass>([&](Pass& p) { p.id = id; }); };
+  Pass* a = add("a");
+  Pass* off = add("off");
+  off->SetEnabled(false);
+  Pass* b = add("b");
+  LogCapture log;
+
+  cam->Render();
+  EXPECT_TRUE(passes.empty()) << "off by default, as the game's render pipeline";
+
+  Settings::Set("render.image_callbacks", int64_t{1});
+  Graphics::ClearRecords();
+  cam->Render();
+  EXPECT_EQ(passes, (std::vector<std::string>{"a:800x600>temporary", "b:800x600>screen"}));
+  EXPECT_EQ(RenderTexture::temporaryCount(), 0);
+  ASSERT_EQ(Graphics::blits().size(), 2u);
+  EXPECT_EQ(Graphics::blits()[1].dest, nullptr);
+
+  // A failing pass is logged; the next one still gets an image, and nothing is left outstanding.
+  passes.clear();
+  a->fail = true;
+  cam->Render();
+  EXPECT_EQ(passes.size(), 2u);
+  EXPECT_TRUE(log.Contains("pass failed\n  in OnRenderImage of \"cam\""));
+  EXPECT_EQ(RenderTexture::temporaryCount(), 0);
+
+  // With a target texture the last pass writes into it.
+  auto* rt = Resources::Create<RenderTexture>(64, 32, 24);
+  cam->SetTargetTexture(rt);
+  a->fail = false;
+  passes.clear();
+  Graphics::ClearRecords();
+  cam->Render();
+  EXPECT_EQ(passes, (std::vector<std::string>{"a:64x32>temporary", "b:64x32>temporary"}));
+  EXPECT_EQ(Graphics::blits().back().dest, rt);
+  Object::DestroyImmediate(b);
+  Settings::Remove("render.image_callbacks");
+  Pass::passes = nullptr;
 }
 
 }  // namespace

@@ -55,7 +55,12 @@ TEST_F(ResourcesTest, RenderTextures) {
   RenderTexture* tmp = RenderTexture::GetTemporary(1366 / 8, 768 / 8);
   EXPECT_EQ(tmp->height(), 96);
   EXPECT_EQ(tmp->depth(), 0);
+  RenderTexture* other = RenderTexture::GetTemporary(4, 4);
+  EXPECT_EQ(RenderTexture::temporaryCount(), 2);
   RenderTexture::ReleaseTemporary(tmp);
+  EXPECT_EQ(RenderTexture::temporaryCount(), 1);
+  Object::DestroyImmediate(other);  // gone another way: no longer outstanding either
+  EXPECT_EQ(RenderTexture::temporaryCount(), 0);
   EXPECT_EQ(Resources::LiveCount(), before);
 
   // What is left at quit goes with the engine.
@@ -71,6 +76,12 @@ TEST_F(ResourcesTest, ShadersAndMaterials) {
   EXPECT_TRUE(s->isSupported());
   Shader::SetSupported("Custom/Blur", false);
   EXPECT_FALSE(Shader::Find("Custom/Blur")->isSupported());
+  // A shader the build lacks is not found; one handed out before stays usable.
+  Shader::SetMissing("Custom/Rim", true);
+  EXPECT_EQ(Shader::Find("Custom/Rim"), nullptr);
+  EXPECT_TRUE(s->IsAlive());
+  Shader::SetMissing("Custom/Rim", false);
+  EXPECT_EQ(Shader::Find("Custom/Rim"), s);
   int id = Shader::PropertyToID("_RimColor");
   EXPECT_EQ(Shader::PropertyToID("_RimColor"), id);
   EXPECT_NE(Shader::PropertyToID("_RimBias"), id);
