@@ -26,6 +26,13 @@ void RegisterAll(script::State& s) {
   RegisterZVMethodExtension(s);
   RegisterGuiExtend(s);
   RegisterEmojiParser(s);
+  RegisterZVCameraMove(s);
+  RegisterZVCameraShake(s);
+  RegisterCameraShakeTarget(s);
+  RegisterCameraShakeAmplitudeCurve(s);
+  RegisterVirtualCamRotate(s);
+  RegisterVirtualLookForward(s);
+  RegisterImageEffect_RadialBlur(s);
   RegisterAsyncOperationStatus(s);
   RegisterAsyncOperationHandle(s);
   RegisterStringListTask(s);

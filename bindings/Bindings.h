@@ -42,8 +42,15 @@ void RegisterBaseSocketClient(script::State& s);
 void RegisterPooledSocketClient(script::State& s);
 void RegisterAsyncBinarySocketClient(script::State& s);
 
-// Scene presentation (scene/): script helpers.
+// Scene presentation (scene/): script helpers; camera control, each class before its enumerations.
 void RegisterZVMethodExtension(script::State& s);
+void RegisterZVCameraMove(script::State& s);
+void RegisterZVCameraShake(script::State& s);
+void RegisterCameraShakeTarget(script::State& s);
+void RegisterCameraShakeAmplitudeCurve(script::State& s);
+void RegisterVirtualCamRotate(script::State& s);
+void RegisterVirtualLookForward(script::State& s);
+void RegisterImageEffect_RadialBlur(script::State& s);
 
 // UI extensions (ui/), after the engine types (the UI toolkit's among them).
 void RegisterGuiExtend(script::State& s);

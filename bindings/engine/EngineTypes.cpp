@@ -25,6 +25,7 @@ constexpr EngineType kEngineTypes[] = {
     {"Screen", RegisterScreen},
     {"LayerMask", RegisterLayerMask},
     {"Random", RegisterRandom},
+    {"AnimationCurve", RegisterAnimationCurve},
     {"FilterMode", RegisterFilterMode},
     {"Texture", RegisterTexture},
     {"Texture2D", RegisterTexture2D},

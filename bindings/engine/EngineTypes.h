@@ -22,6 +22,7 @@ void RegisterTime(script::State& s, const char* name);
 void RegisterScreen(script::State& s, const char* name);
 void RegisterLayerMask(script::State& s, const char* name);
 void RegisterRandom(script::State& s, const char* name);
+void RegisterAnimationCurve(script::State& s, const char* name);
 void RegisterFilterMode(script::State& s, const char* name);
 void RegisterTexture(script::State& s, const char* name);
 void RegisterTexture2D(script::State& s, const char* name);
