@@ -1,6 +1,7 @@
 -- The demo's main script. It is stored encoded in the package and decoded when it is loaded.
 local util = require("DemoUtil")
 require("DemoUi")
+require("DemoCamera")
 
 print("demo: main script running, set-up version " .. PrefsWrap.GetString("SETUP_VER"))
 print("demo: " .. util.Greeting())
