@@ -9,7 +9,7 @@ namespace bindings {
 void RegisterVirtualCamRotate(script::State& s) {
   script::Class<VirtualCamRotate>(s, "", "VirtualCamRotate")
       .Base<engine::ScriptComponent>()
-      .Func<script::Defaults<&VirtualCamRotate::RevertCam, 1.0f>>("RevertCam")
+      .Func<script::Defaults<&VirtualCamRotate::RevertCam, 1>>("RevertCam")
       .Field<&VirtualCamRotate::maxLeftAngel>("maxLeftAngel")
       .Field<&VirtualCamRotate::maxRightAngel>("maxRightAngel")
       .Field<&VirtualCamRotate::maxUpAngel>("maxUpAngel")

@@ -11,7 +11,7 @@ void RegisterZVCameraMove(script::State& s) {
       .Func<&ZVCameraMove::SetMoveRect>("SetMoveRect")
       .Func<&ZVCameraMove::MoveDelta>("MoveDelta")
       .Func<&ZVCameraMove::SetDampMove>("SetDampMove")
-      .Func<script::Defaults<&ZVCameraMove::SetPosition, 0.0f>>("SetPosition")
+      .Func<script::Defaults<&ZVCameraMove::SetPosition, 0>>("SetPosition")
       .Field<&ZVCameraMove::left>("left")
       .Field<&ZVCameraMove::right>("right")
       .Field<&ZVCameraMove::top>("top")

@@ -24,18 +24,24 @@ print("demo: camera after MoveDelta(-1e6, 0) " .. pos(rig.transform) .. " edge "
 move:SetPosition(500, 0)
 print("demo: camera after SetPosition(500, 0) " .. pos(rig.transform))
 move:SetPosition(100, 120, 0.3)
-shake:Add(0.5, 4, 0.5, ZVCameraShake.CameraShakeTarget.Position)
+shake:Add(0.5, 4, 0.3, ZVCameraShake.CameraShakeTarget.Position)
 
-local frame, peak = 0, 0
+-- Frame times are real time here, so the ends are reported when they are reached, not at a set frame.
+local frame, peak, placed, settled = 0, 0, false, false
 UpdateBeat:Add(function()
   frame = frame + 1
-  local p = shaker.transform.localPosition
-  peak = math.max(peak, math.sqrt(p.x * p.x + p.y * p.y + p.z * p.z))
-  if frame <= 20 and frame % 4 == 0 then
+  local r, p = rig.transform.localPosition, shaker.transform.localPosition
+  local offset = math.sqrt(p.x * p.x + p.y * p.y + p.z * p.z)
+  peak = math.max(peak, offset)
+  if frame <= 24 and frame % 4 == 0 then
     print("demo: camera frame " .. frame .. " rig " .. pos(rig.transform) .. " shake " .. pos(shaker.transform))
   end
-  if frame == 20 then print("demo: camera tween done " .. pos(rig.transform)) end
-  if frame == 50 then
-    print("demo: camera shake moved the shaker: " .. tostring(peak > 0) .. ", settled at " .. pos(shaker.transform))
+  if not placed and math.abs(r.x - 100) < 0.005 and math.abs(r.y - 120) < 0.005 then
+    placed = true
+    print("demo: camera tween done " .. pos(rig.transform))
+  end
+  if not settled and peak > 0 and offset < 0.0005 then
+    settled = true
+    print("demo: camera shake moved the shaker and settled at " .. pos(shaker.transform))
   end
 end)
