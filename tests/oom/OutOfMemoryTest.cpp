@@ -94,6 +94,11 @@ const Operation kOperations[] = {
     {"TagMarkup", "p = EmojiParser.New() p:addEmojiParser('Smile', 'NoPackage')",
      Script("p:Parse('hi [:Smile] and [b]' .. ('x'):rep(100))"),
      [](World& w) { return Global(w, "out:sub(1, 30)"); }, "hi <img src=''/> and [b]xxxxxx"},
+    // Keys crossing as records into a shared host object, which a component then keeps.
+    {"CurveHandedToAShake", "shake = GameObject.New('s'):AddComponent('ZVCameraShake')",
+     Script("(function() local c = AnimationCurve.New({ { time = 0, value = 1 }, { time = 1, value = 2 } }) "
+            "shake:Add(1, 1, 1, ZVCameraShake.CameraShakeTarget.Position, c) return #c.keys .. c:Evaluate(1) end)()"),
+     [](World& w) { return Global(w, "out"); }, "22"},
     // The host's own reads and writes of a state, as the looper's start reads the beat tables.
     {"GlobalsReadAndSetByTheHost", "name = ('n'):rep(40)",
      [](World& w) -> std::function<void()> {
