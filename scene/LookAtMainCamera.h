@@ -3,6 +3,8 @@
 // cached until that camera is destroyed; a frame without a main camera does nothing. Main thread only.
 #pragma once
 
+#include <utility>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Transform.h"
@@ -11,7 +13,8 @@ enum class LookAxis { X = 0, Y = 1, Z = 2 };
 
 template <>
 struct engine::EnumNames<LookAxis> {
-  static constexpr std::pair<const char*, LookAxis> values[] = {{"X", LookAxis::X}, {"Y", LookAxis::Y}, {"Z", LookAxis::Z}};
+  static constexpr std::pair<const char*, LookAxis> values[] = {
+      {"X", LookAxis::X}, {"Y", LookAxis::Y}, {"Z", LookAxis::Z}};
 };
 
 class LookAtMainCamera : public engine::ScriptComponent {

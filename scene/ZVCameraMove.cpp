@@ -61,16 +61,8 @@ void ZVCameraMove::StopSpringBack() {
 bool ZVCameraMove::MoveDelta(float x, float y) {
   if (UnscaledNow() < boundfin) StopSpringBack();
   const engine::Vector3 p = transform()->localPosition();
-  float nx = p.x - scalex * x;
-  float ny = p.y + scaley * y;
-  if (nx < left2)
-    nx = left2;
-  else if (nx > right2)
-    nx = right2;
-  if (ny < down2)
-    ny = down2;
-  else if (ny > top2)
-    ny = top2;
+  const float nx = ClampInto(p.x - scalex * x, left2, right2);
+  const float ny = ClampInto(p.y + scaley * y, down2, top2);
   transform()->SetLocalPosition({nx, ny, 0});
   return nx == left2 || nx == right2 || ny == down2 || ny == top2;
 }

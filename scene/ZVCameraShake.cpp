@@ -118,7 +118,8 @@ void ZVCameraShake::Update() {
   std::erase_if(shakes, [](const Shake& s) { return !(s.timeRemaining > 0); });
 
   engine::Transform* t = transform();
-  t->SetLocalPosition(Vector3::SmoothDamp(t->localPosition(), position, smoothDampPositionVelocity, smoothDampTime, dt));
+  t->SetLocalPosition(
+      Vector3::SmoothDamp(t->localPosition(), position, smoothDampPositionVelocity, smoothDampTime, dt));
   const Vector3 angle = t->localEulerAngles();
   t->SetLocalEulerAngles(
       {Mathf::SmoothDamp(angle.x, angle.x + DeltaDegrees(angle.x, rotation.x), smoothDampRotationVelocityX,

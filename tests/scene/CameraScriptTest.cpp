@@ -121,7 +121,8 @@ TEST_F(CameraScriptTest, VirtualCameraHelpers) {
   engine::GameObject* target = engine::GameObject::Create("target");
   engine::GameObject* go = engine::GameObject::Create("vcam");
   go->AddComponent<rig::VirtualCamera>()->SetFollow(target->transform());
-  auto* stage = go->AddComponent<rig::FollowOffsetStage>([](rig::FollowOffsetStage& s) { s.followOffset = {0, 0, -15}; });
+  auto* stage =
+      go->AddComponent<rig::FollowOffsetStage>([](rig::FollowOffsetStage& s) { s.followOffset = {0, 0, -15}; });
   SetGlobalObject("rotate", go->AddComponent<VirtualCamRotate>());
   SetGlobalObject("look", go->AddComponent<VirtualLookForward>());
   ExpectAll({
