@@ -3,9 +3,9 @@
 // the support check, where a shader that is not there counts as unsupported.
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
-#include "platform/engine/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/SettingsKeys.h"
 #include "scene/ImageEffect_RadialBlur.h"
 #include "tests/support/EngineFixture.h"
 
@@ -22,7 +22,7 @@ class RadialBlurTest : public testing_support::EngineFixture {
     Graphics::ClearRecords();
   }
   void TearDown() override {
-    engine::Settings::Remove("render.image_callbacks");
+    engine::Settings::Remove(engine::keys::kImageCallbacks.name);
     engine::Screen::ResetResolution();
     Graphics::SetSupport(true, true);
     engine::Shader::SetMissing(ImageEffect_RadialBlur::kShaderName, false);
@@ -85,7 +85,7 @@ TEST_F(RadialBlurTest, RunsOnlyWhereTheCameraMakesImageCallbacks) {
   camera->Render();
   EXPECT_TRUE(Graphics::blits().empty()) << "the game's render pipeline makes no image callbacks";
 
-  engine::Settings::Set("render.image_callbacks", int64_t{1});
+  engine::Settings::Set(engine::keys::kImageCallbacks.name, int64_t{1});
   camera->Render();
   ASSERT_EQ(Graphics::blits().size(), 3u);
   EXPECT_EQ(Graphics::blits()[0].width, 170);

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SettingsKeys.h"
 #include "tests/support/EngineFixture.h"
 
 namespace engine_test {
@@ -209,7 +210,7 @@ TEST_F(CameraTest, ImageCallbacksRunOnlyWhenTheSettingIsOn) {
   cam->Render();
   EXPECT_TRUE(passes.empty()) << "off by default, as the game's render pipeline";
 
-  Settings::Set("render.image_callbacks", int64_t{1});
+  Settings::Set(keys::kImageCallbacks.name, int64_t{1});
   Graphics::ClearRecords();
   cam->Render();
   EXPECT_EQ(passes, (std::vector<std::string>{"a:800x600>temporary", "b:800x600>screen"}));
@@ -235,7 +236,7 @@ TEST_F(CameraTest, ImageCallbacksRunOnlyWhenTheSettingIsOn) {
   EXPECT_EQ(passes, (std::vector<std::string>{"a:64x32>temporary", "b:64x32>temporary"}));
   EXPECT_EQ(Graphics::blits().back().dest, rt);
   Object::DestroyImmediate(b);
-  Settings::Remove("render.image_callbacks");
+  Settings::Remove(keys::kImageCallbacks.name);
   Pass::passes = nullptr;
 }
 
