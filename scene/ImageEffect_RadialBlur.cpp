@@ -1,5 +1,7 @@
 #include "scene/ImageEffect_RadialBlur.h"
 
+#include <algorithm>
+
 #include "platform/engine/ComponentKinds.h"
 #include "platform/engine/Fields.h"
 #include "platform/render/Graphics.h"
@@ -49,7 +51,8 @@ void ImageEffect_RadialBlur::OnRenderImage(RenderTexture* source, RenderTexture*
   }
   m->SetFloat("_SampleDist", SampleDist);
   m->SetFloat("_SampleStrength", SampleStrength);
-  const int w = source->width() / 8, h = source->height() / 8;
+  // An image under 8 pixels would ask for an empty temporary, which cannot be made: one pixel is the least.
+  const int w = std::max(source->width() / 8, 1), h = std::max(source->height() / 8, 1);
   RenderTexture* a = RenderTexture::GetTemporary(w, h, 0, engine::RenderTextureFormat::Default);
   a->SetFilterMode(engine::FilterMode::Bilinear);
   Graphics::Blit(source, a);

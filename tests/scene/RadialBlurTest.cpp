@@ -94,6 +94,19 @@ TEST_F(RadialBlurTest, RunsOnlyWhereTheCameraMakesImageCallbacks) {
   EXPECT_EQ(RenderTexture::temporaryCount(), 0);
 }
 
+TEST_F(RadialBlurTest, AnImageUnderEightPixelsStillBlurs) {
+  ImageEffect_RadialBlur* blur = MakeBlur();
+  auto* source = engine::Resources::Create<RenderTexture>(12, 5, 24);
+  auto* dest = engine::Resources::Create<RenderTexture>(12, 5, 24);
+  blur->OnRenderImage(source, dest);
+  const auto& blits = Graphics::blits();
+  ASSERT_EQ(blits.size(), 3u);
+  EXPECT_EQ(blits[0].width, 1);
+  EXPECT_EQ(blits[0].height, 1);
+  EXPECT_EQ(blits[2].dest, dest);
+  EXPECT_EQ(RenderTexture::temporaryCount(), 0);
+}
+
 TEST_F(RadialBlurTest, AZeroStrengthCopiesTheImage) {
   ImageEffect_RadialBlur* blur = MakeBlur();
   auto* source = engine::Resources::Create<RenderTexture>(1366, 768, 24);
