@@ -1,6 +1,8 @@
 #include "platform/engine/AnimationCurve.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "platform/engine/Math.h"
 
@@ -15,6 +17,9 @@ AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float t
 }
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
+  // A time that is not a number has no place in the order the sort and the search rely on.
+  for (const Keyframe& k : keys)
+    if (std::isnan(k.time)) throw std::invalid_argument("a curve key needs a time that is a number");
   std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
   keys_ = std::move(keys);
 }

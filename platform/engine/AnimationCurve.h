@@ -20,7 +20,8 @@ struct Keyframe {
 class AnimationCurve {
  public:
   AnimationCurve() = default;
-  // Keys in any order; they are kept sorted by time (keys of equal time in the given order).
+  // Keys in any order; they are kept sorted by time (keys of equal time in the given order). A key whose
+  // time is NaN throws std::invalid_argument.
   explicit AnimationCurve(std::vector<Keyframe> keys);
 
   // The straight line from (timeStart, valueStart) to (timeEnd, valueEnd).

@@ -115,6 +115,8 @@ TEST_F(CameraScriptTest, AnimationCurvesFromScripts) {
       {"empty:Evaluate(4)", "0"},
   });
   EXPECT_EQ(RunError("AnimationCurve.New(1)"), "invalid arguments to ctor method: AnimationCurve.New");
+  EXPECT_EQ(RunError("c.keys = { { time = 0 / 0, value = 1 } }"), "a curve key needs a time that is a number");
+  EXPECT_EQ(Eval("c.length"), "2");
 }
 
 TEST_F(CameraScriptTest, VirtualCameraHelpers) {

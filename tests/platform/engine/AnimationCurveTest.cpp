@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <vector>
 
 #include "platform/engine/AnimationCurve.h"
 
@@ -48,6 +50,14 @@ TEST(AnimationCurveTest, EvaluatesThroughItsKeys) {
 
   EXPECT_EQ(unsorted.keys().front(), (Keyframe{0, 1, 0, 0}));
   EXPECT_EQ(fade.length(), 3);
+}
+
+TEST(AnimationCurveTest, AKeyTimeThatIsNotANumberIsRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_THROW(AnimationCurve({{0, 0, 0, 0}, {nan, 1, 0, 0}, {1, 0, 0, 0}}), std::invalid_argument);
+  AnimationCurve curve({{0, 1, 0, 0}});
+  EXPECT_THROW(curve.SetKeys({{nan, 2, 0, 0}}), std::invalid_argument);
+  EXPECT_EQ(curve.keys(), (std::vector<Keyframe>{{0, 1, 0, 0}})) << "the keys it had are kept";
 }
 
 }  // namespace
