@@ -90,9 +90,10 @@ class Catalog {
   static bool ReleaseInstance(engine::GameObject* go);
 
   // Asset and component types (see FORMAT.md). Built in: TextAsset, AudioClip, Prefab and the engine's
-  // Texture2D, Material, Mesh, AnimationClip and SkeletonDataAsset; an asset type without a factory
-  // loads as a plain Asset carrying its record. Component types registered here take precedence over the
-  // component kinds (engine::ComponentKinds) of the same name; the kinds read their fields by FIELDS.md.
+  // Texture2D, Material, Mesh, AnimationClip, SkeletonDataAsset and TimelineAsset; an asset type without
+  // a factory loads as a plain Asset carrying its record. Component types registered here take precedence
+  // over the component kinds (engine::ComponentKinds) of the same name; the kinds read their fields by
+  // FIELDS.md.
   static void RegisterAssetType(std::string type, AssetFactory factory);
   static void RegisterComponentType(std::string type, ComponentFactory factory);
   static const ComponentFactory* FindComponentType(const std::string& type);

@@ -6,6 +6,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 #include "platform/skeleton/Skeleton.h"
+#include "platform/timeline/Record.h"
 
 namespace engine {
 template <>
@@ -144,6 +145,13 @@ std::vector<std::pair<std::string, AssetFactory>> EngineAssetTypes() {
     auto a = std::make_unique<skeleton::SkeletonDataAsset>(std::move(data));
     a->SetName(name);
     return a;
+  });
+  out.emplace_back(timeline::TimelineAsset::kType, [](const std::string& name, const json& r, FieldContext& ctx) {
+    try {
+      return timeline::ReadTimelineAsset(name, r, ctx);
+    } catch (const timeline::RecordError& e) {
+      throw FormatError(std::string("timeline ") + e.what());
+    }
   });
   return out;
 }

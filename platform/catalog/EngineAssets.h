@@ -1,5 +1,5 @@
 // The catalog's factories for the engine's own asset types (records in FORMAT.md): Texture2D, Material,
-// Mesh, AnimationClip and SkeletonDataAsset. Internal to the catalog.
+// Mesh, AnimationClip, SkeletonDataAsset and TimelineAsset (TIMELINE.md). Internal to the catalog.
 #pragma once
 
 #include <string>
