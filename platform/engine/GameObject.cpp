@@ -41,6 +41,36 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   return go;
 }
 
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+  Engine* engine = Engine::Current();
+  if (!engine || nameOrPath.empty()) return nullptr;
+  const bool rooted = nameOrPath.front() == '/';
+  if (rooted) nameOrPath.remove_prefix(1);
+  const size_t slash = nameOrPath.find('/');
+  const std::string_view first = nameOrPath.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
+  GameObject* found = nullptr;
+  for (GameObject* root : engine->scene().roots_) {
+    auto match = [&](const GameObject& go) {
+      if (go.GetName() != first) return true;
+      GameObject* at = const_cast<GameObject*>(&go);
+      if (!rest.empty()) {
+        Transform* t = go.transform_->Find(rest);
+        at = t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
+      }
+      found = at;
+      return found == nullptr;
+    };
+    if (rooted) {
+      if (root->activeSelf()) match(*root);
+    } else {
+      root->Walk(false, match);
+    }
+    if (found) return found;
+  }
+  return nullptr;
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = transform_; t; t = t->parent_)
     if (!t->gameObject()->active_self_) return false;

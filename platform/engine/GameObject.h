@@ -22,6 +22,12 @@ class GameObject final : public Object {
   static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
   ~GameObject() override;
 
+  // The first object active in the hierarchy with that name, over the roots in order and depth first
+  // below each. A path "a/b/c" names an object "a" found the same way (a root with "/a/b/c") and then
+  // the children below it; each object that may be "a" is tried until the path leads to an active
+  // object. Null when there is none, or without a running engine.
+  static GameObject* Find(std::string_view nameOrPath);
+
   Transform* transform() const { return transform_; }
   Scene* scene() const { return scene_; }
 

@@ -158,6 +158,37 @@ TEST_F(SceneExtrasTest, ParticleSimulationRecord) {
   EXPECT_FLOAT_EQ(b->time(), 0.75f);
 }
 
+TEST_F(SceneExtrasTest, FindByNameOrPathOverActiveObjects) {
+  GameObject* stage = GameObject::Create("stage");
+  GameObject* hidden = GameObject::Create("hero", stage->transform());
+  hidden->SetActive(false);
+  GameObject* other = GameObject::Create("other");
+  GameObject* hero = GameObject::Create("hero", other->transform());
+  GameObject* hand = GameObject::Create("hand", hero->transform());
+  GameObject* lone = GameObject::Create("hand");
+  GameObject* off = GameObject::Create("off");
+  GameObject::Create("inside", off->transform());
+  off->SetActive(false);
+  struct Case {
+    const char* name;
+    const char* query;
+    GameObject* found;
+  };
+  const Case cases[] = {
+      {"first active of the name", "hero", hero},
+      {"depth first before later roots", "hand", hand},
+      {"a path", "hero/hand", hand},
+      {"a path from a root", "/other/hero/hand", hand},
+      {"a rooted path needs a root", "/hero/hand", nullptr},
+      {"a root by itself", "/hand", lone},
+      {"under an inactive object", "off/inside", nullptr},
+      {"inactive", "off", nullptr},
+      {"no such name", "villain", nullptr},
+      {"empty", "", nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameObject::Find(c.query), c.found) << c.name;
+}
+
 struct Abstract : ScriptComponent {
   virtual void Hook() = 0;
 };
