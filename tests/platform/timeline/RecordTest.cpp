@@ -9,7 +9,6 @@
 #include "platform/timeline/Record.h"
 #include "tests/platform/catalog/CatalogFixture.h"
 #include "tests/platform/timeline/TimelineFixture.h"
-#include "tests/support/ZipFixture.h"
 
 namespace timeline_test {
 namespace {
