@@ -1,8 +1,14 @@
 #include "bindings/Bindings.h"
 
+#include "platform/rig/CameraTrack.h"
+#include "skill/TimelineKinds.h"
+
 namespace bindings {
 
 void RegisterAll(script::State& s) {
+  // The track and clip kinds that timeline records name.
+  rig::DeclareTimelineKinds();
+  skill::DeclareTimelineKinds();
   RegisterEngineTypes(s);
   RegisterGesture(s);
   RegisterLuaBehaviour(s);
@@ -33,6 +39,8 @@ void RegisterAll(script::State& s) {
   RegisterVirtualCamRotate(s);
   RegisterVirtualLookForward(s);
   RegisterImageEffect_RadialBlur(s);
+  RegisterLuaEvent(s);
+  RegisterZVTimelineLinstener(s);
   RegisterAsyncOperationStatus(s);
   RegisterAsyncOperationHandle(s);
   RegisterStringListTask(s);

@@ -56,6 +56,10 @@ void RegisterImageEffect_RadialBlur(script::State& s);
 void RegisterGuiExtend(script::State& s);
 void RegisterEmojiParser(script::State& s);
 
+// Skill and timeline playback (skill/): the event of timeline event clips, then its listener.
+void RegisterLuaEvent(script::State& s);
+void RegisterZVTimelineLinstener(script::State& s);
+
 // Asset catalog types (platform/catalog), before the content types that hand them out.
 void RegisterAsyncOperationStatus(script::State& s);
 void RegisterAsyncOperationHandle(script::State& s);

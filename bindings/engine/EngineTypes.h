@@ -49,6 +49,11 @@ void RegisterFollowOffsetStage(script::State& s, const char* name);
 void RegisterFramingStage(script::State& s, const char* name);
 void RegisterSkeletonDataAsset(script::State& s, const char* name);
 void RegisterSkeletonAnimation(script::State& s, const char* name);
+void RegisterAnimator(script::State& s, const char* name);
+void RegisterCameraBrain(script::State& s, const char* name);
+void RegisterTimelineAsset(script::State& s, const char* name);
+void RegisterTrackAsset(script::State& s, const char* name);
+void RegisterPlayableDirector(script::State& s, const char* name);
 void RegisterTweener(script::State& s, const char* name);
 void RegisterTweens(script::State& s, const char* name);
 // The UI toolkit (platform/ui), in bindings/ui.

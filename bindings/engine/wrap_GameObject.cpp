@@ -17,6 +17,7 @@ void RegisterGameObject(script::State& s, const char* name) {
   script::Class<GameObject>(s, "", name)
       .Base<engine::Object>()
       .New<&make, &makeNamed>()
+      .Func<&GameObject::Find>("Find")
       .ReadOnly<&GameObject::transform>("transform")
       .ReadOnly<&GameObject::activeSelf>("activeSelf")
       .ReadOnly<&GameObject::activeInHierarchy>("activeInHierarchy")

@@ -3,6 +3,7 @@
 #include "bindings/Bindings.h"
 #include "net/DebugStep.h"
 #include "platform/script/Binding.h"
+#include "platform/timeline/PlayableDirector.h"
 #include "scene/ZVMethodExtension.h"
 
 namespace bindings {
@@ -11,6 +12,10 @@ void RegisterZVMethodExtension(script::State& s) {
   script::Library<ZVMethodExtension>(s, "", "ZVMethodExtension")
       .Func<&ZVMethodExtension::DebugSocket>("DebugSocket")
       .StaticField<&Yorvu::Quorlin::SocketBase::SocketDebug::on>("logSocketEv");
+
+  // Timeline players.
+  script::Library<ZVMethodExtension>::Extend(s).Func<&ZVMethodExtension::SetSpeed>("SetSpeed");
+  script::Class<timeline::PlayableDirector>::Extend(s).Method<&ZVMethodExtension::SetSpeed>("SetSpeed");
 }
 
 }  // namespace bindings

@@ -25,6 +25,7 @@ class NetScriptTest : public testing_support::ScriptTest {
     bindings::RegisterBaseSocketClient(state);
     bindings::RegisterPooledSocketClient(state);
     bindings::RegisterAsyncBinarySocketClient(state);
+    bindings::RegisterEngineTypes(state);  // which ZVMethodExtension extends
     bindings::RegisterZVMethodExtension(state);
     ASSERT_EQ(Run("P = Yorvu.Quorlin.SocketBase.Packet C = Yorvu.Quorlin.Client.AsyncBinarySocketClient"), "");
   }
