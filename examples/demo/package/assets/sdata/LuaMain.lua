@@ -8,6 +8,8 @@ print("demo: " .. util.Greeting())
 print("demo: struct.size('>iHb') = " .. struct.size(">iHb") .. ", lpeg matches " ..
       tostring(lpeg.match(lpeg.P("zv"), "zvhost")))
 
+require("DemoTimeline")
+
 local frames = 0
 UpdateBeat:Add(function(dt, unscaled)
   frames = frames + 1
