@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/engine/Settings.h"
 #include "platform/timeline/Kinds.h"
+#include "platform/timeline/SettingsKeys.h"
 
 namespace timeline {
 
@@ -15,12 +15,12 @@ using nlohmann::json;
 class Reader {
  public:
   Reader(TimelineAsset& asset, engine::FieldContext& ctx)
-      : asset_(asset), ctx_(ctx), max_depth_(engine::Settings::GetInt(kMaxTrackDepthKey, kDefaultMaxTrackDepth)) {}
+      : asset_(asset), ctx_(ctx), max_depth_(static_cast<int>(engine::Settings::Get(keys::kMaxTrackDepth))) {}
 
   void Tracks(const json& list, const std::string& where, GroupTrack* parent, int depth) {
     if (!list.is_array()) Fail(where, "an array of tracks expected");
     if (depth > max_depth_)
-      Fail(where, "groups nest deeper than " + std::to_string(max_depth_) + " (" + kMaxTrackDepthKey + ")");
+      Fail(where, "groups nest deeper than " + std::to_string(max_depth_) + " (" + std::string(keys::kMaxTrackDepth.name) + ")");
     for (size_t i = 0; i < list.size(); ++i) Track(list[i], where + "[" + std::to_string(i) + "]", parent, depth);
   }
 

@@ -19,12 +19,8 @@ class RecordError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Groups may nest this deep (the setting "timeline.max_track_depth", default 32): a record deeper than
-// that is refused rather than read by deep recursion.
-inline constexpr const char* kMaxTrackDepthKey = "timeline.max_track_depth";
-inline constexpr int kDefaultMaxTrackDepth = 32;
-
-// The asset of `record`; clip fields that name assets find them through `ctx`. Throws RecordError.
+// The asset of `record`; clip fields that name assets find them through `ctx`. Groups nest at most
+// `timeline.max_track_depth` deep (SettingsKeys.h). Throws RecordError.
 std::unique_ptr<TimelineAsset> ReadTimelineAsset(const std::string& name, const nlohmann::json& record,
                                                  engine::FieldContext& ctx);
 
