@@ -13,7 +13,6 @@ PlayableBehaviour::~PlayableBehaviour() = default;
 
 // ---- handles
 
-double Playable::GetTime() const { return graph_ ? graph_->nodes_[node_].localTime : 0; }
 double Playable::GetDuration() const { return graph_ ? graph_->nodes_[node_].duration : 0; }
 int Playable::GetInputCount() const { return graph_ ? static_cast<int>(graph_->nodes_[node_].inputs.size()) : 0; }
 
@@ -59,8 +58,6 @@ Playable PlayableGraph::GetTrackMixer(const TrackAsset* track) const {
     if (t.asset == track) return {const_cast<PlayableGraph*>(this), t.mixer};
   return {};
 }
-
-bool PlayableGraph::Alive() const { return director_ && asset_; }
 
 // Held through every call that runs handlers: keeps the graph while a handler drops the player's hold on
 // it, and tears down a graph whose player a handler destroyed.
@@ -189,6 +186,7 @@ void PlayableGraph::Evaluate(double time, double deltaTime) {
   // teardown after a failed one pauses exactly the clips still playing.
   for (Track& t : tracks_) {
     t.left.clear();
+    if (t.playing == t.next) continue;  // the usual frame: the same clips as before
     for (size_t k = 0; k < t.playing.size();) {
       const int pos = t.playing[k];
       if (std::binary_search(t.next.begin(), t.next.end(), pos)) {
@@ -202,6 +200,7 @@ void PlayableGraph::Evaluate(double time, double deltaTime) {
     }
   }
   for (Track& t : tracks_) {
+    if (t.playing.size() == t.next.size()) continue;  // nothing entered: playing is a part of next
     for (int pos : t.next) {
       auto at = std::lower_bound(t.playing.begin(), t.playing.end(), pos);
       if (at != t.playing.end() && *at == pos) continue;

@@ -137,7 +137,7 @@ class PlayableGraph : public std::enable_shared_from_this<PlayableGraph> {
   bool started() const { return started_; }
 
   // The player and the asset are alive; the asset's parts may then be read.
-  bool Alive() const;
+  bool Alive() const { return director_ && asset_; }
   // Runs one handler; logs what it throws. False when the player or the asset went away in it.
   template <class F>
   bool Call(const char* what, F&& f);
@@ -156,5 +156,7 @@ class PlayableGraph : public std::enable_shared_from_this<PlayableGraph> {
   bool started_ = false;
   bool destroyed_ = false;
 };
+
+inline double Playable::GetTime() const { return graph_ ? graph_->nodes_[node_].localTime : 0; }
 
 }  // namespace timeline
