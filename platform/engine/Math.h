@@ -20,8 +20,11 @@ struct Mathf {
   static constexpr float Rad2Deg = 57.29577951308232f;
 
   static float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-  // a + (b - a) * t with t clamped to [0, 1].
-  static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+  // From a (t = 0) to b (t = 1), t clamped to [0, 1]; exact at both ends.
+  static float Lerp(float a, float b, float t) {
+    t = Clamp01(t);
+    return a * (1 - t) + b * t;
+  }
   // 2D gradient noise in [0, 1]; 0.5 at every point with whole coordinates.
   static float PerlinNoise(float x, float y);
   // The cubic Hermite curve from p0 (tangent m0) to p1 (tangent m1) at t in [0, 1].
@@ -65,8 +68,10 @@ struct Vector3 {
   // Component-wise product.
   static Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static float Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
-  // a + (b - a) * t with t clamped to [0, 1].
-  static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+  // Component by component as Mathf::Lerp.
+  static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return {Mathf::Lerp(a.x, b.x, t), Mathf::Lerp(a.y, b.y, t), Mathf::Lerp(a.z, b.z, t)};
+  }
   // Moves `current` toward `target` by at most maxDistanceDelta (a negative delta moves away); lands on
   // the target when it is that close.
   static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
@@ -154,8 +159,10 @@ struct Color {
   Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
   Color operator-(const Color& o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
   Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
-  // Channel by channel, t clamped to [0, 1].
-  static Color Lerp(const Color& a, const Color& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+  // Channel by channel as Mathf::Lerp.
+  static Color Lerp(const Color& a, const Color& b, float t) {
+    return {Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t), Mathf::Lerp(a.a, b.a, t)};
+  }
   static Color white() { return {1, 1, 1, 1}; }
   static Color clear() { return {0, 0, 0, 0}; }
 };

@@ -1,9 +1,5 @@
 #include "platform/tween/Tween.h"
 
-#define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtx/spline.hpp>
-#include <glm/vec3.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -15,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
 #include "platform/script/Runtime.h"
 
 namespace tween {
@@ -287,13 +284,10 @@ void Tweener::ReleaseAll() {
 
 namespace {
 
-float Lerp(float a, float b, float e) { return a * (1 - e) + b * e; }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float e) {
-  return {Lerp(a.x, b.x, e), Lerp(a.y, b.y, e), Lerp(a.z, b.z, e)};
-}
-Color Lerp(const Color& a, const Color& b, float e) {
-  return {Lerp(a.r, b.r, e), Lerp(a.g, b.g, e), Lerp(a.b, b.b, e), Lerp(a.a, b.a, e)};
-}
+// The engine's interpolations, exact at both ends (the eased fraction stays within [0, 1]).
+float Lerp(float a, float b, float e) { return engine::Mathf::Lerp(a, b, e); }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float e) { return Vector3::Lerp(a, b, e); }
+Color Lerp(const Color& a, const Color& b, float e) { return Color::Lerp(a, b, e); }
 
 // A value from a start (read by the getter when there is one) to an end.
 template <class T>
@@ -347,11 +341,11 @@ class ValueTween<float> final : public Tweener {
 
 class PathTween final : public Tweener {
  public:
-  PathTween(std::function<void(Vector3)> set, const std::vector<Vector3>& points) : set_(std::move(set)) {
-    for (const Vector3& p : points) points_.emplace_back(p.x, p.y, p.z);
+  PathTween(std::function<void(Vector3)> set, std::vector<Vector3> points)
+      : set_(std::move(set)), points_(std::move(points)) {
     at_.push_back(0);
     for (size_t i = 1; i < points_.size(); ++i)
-      at_.push_back(at_.back() + static_cast<double>(glm::distance(points_[i - 1], points_[i])));
+      at_.push_back(at_.back() + static_cast<double>(Vector3::Distance(points_[i - 1], points_[i])));
   }
 
  private:
@@ -361,27 +355,21 @@ class PathTween final : public Tweener {
   void Release() override { set_ = nullptr; }
 
   Vector3 PointAt(float e) const {
-    const glm::vec3* p = &points_[0];
+    const Vector3* p = points_.data();
     size_t n = points_.size();
     double total = at_.back();
-    glm::vec3 v;
-    if (e <= 0 || total <= 0) {
-      v = e >= 1 ? p[n - 1] : p[0];
-    } else if (e >= 1) {
-      v = p[n - 1];
-    } else {
-      double d = e * total;
-      size_t i = static_cast<size_t>(std::upper_bound(at_.begin(), at_.end(), d) - at_.begin()) - 1;
-      i = std::min(i, n - 2);
-      double len = at_[i + 1] - at_[i];
-      float s = len > 0 ? static_cast<float>((d - at_[i]) / len) : 0.0f;
-      v = glm::catmullRom(p[i == 0 ? 0 : i - 1], p[i], p[i + 1], p[std::min(i + 2, n - 1)], s);
-    }
-    return {v.x, v.y, v.z};
+    if (e <= 0 || total <= 0) return e >= 1 ? p[n - 1] : p[0];
+    if (e >= 1) return p[n - 1];
+    double d = e * total;
+    size_t i = static_cast<size_t>(std::upper_bound(at_.begin(), at_.end(), d) - at_.begin()) - 1;
+    i = std::min(i, n - 2);
+    double len = at_[i + 1] - at_[i];
+    float s = len > 0 ? static_cast<float>((d - at_[i]) / len) : 0.0f;
+    return Vector3::CatmullRom(p[i == 0 ? 0 : i - 1], p[i], p[i + 1], p[std::min(i + 2, n - 1)], s);
   }
 
   std::function<void(Vector3)> set_;
-  std::vector<glm::vec3> points_;
+  std::vector<Vector3> points_;
   std::vector<double> at_;  // path length up to each point
 };
 
@@ -424,7 +412,32 @@ TweenerPtr Tweens::Path(std::function<void(Vector3)> setter, std::vector<Vector3
   if (!setter) throw std::invalid_argument("a path tween needs a setter");
   if (points.size() < 2) throw std::invalid_argument("a path needs at least two points");
   Scheduler& s = Scheduler::Current();
-  return s.Add(std::make_shared<PathTween>(std::move(setter), points), duration);
+  return s.Add(std::make_shared<PathTween>(std::move(setter), std::move(points)), duration);
+}
+
+namespace {
+engine::Material& TweenedMaterial(engine::Material* material) {
+  if (!material || !material->IsAlive()) throw std::invalid_argument("a material tween needs a material");
+  return *material;
+}
+}  // namespace
+
+TweenerPtr Tweens::MaterialFloat(engine::Material* material, std::string_view property, float end, double duration) {
+  engine::Ref<engine::Material> m(&TweenedMaterial(material));
+  int id = engine::Shader::PropertyToID(property);
+  auto t = To<float>([m, id] { return m ? m->GetFloat(id) : 0.0f; }, [m, id](float v) { if (m) m->SetFloat(id, v); },
+                     end, duration);
+  t->SetTarget(material);
+  return t;
+}
+
+TweenerPtr Tweens::MaterialColor(engine::Material* material, std::string_view property, Color end, double duration) {
+  engine::Ref<engine::Material> m(&TweenedMaterial(material));
+  int id = engine::Shader::PropertyToID(property);
+  auto t = To<Color>([m, id] { return m ? m->GetColor(id) : Color{}; }, [m, id](Color v) { if (m) m->SetColor(id, v); },
+                     end, duration);
+  t->SetTarget(material);
+  return t;
 }
 
 int Tweens::Kill(const std::string& id, bool complete) {

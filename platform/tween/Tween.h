@@ -5,9 +5,10 @@
 //   Tweens::To(from, to, duration, onStep)        a float from -> to, each value handed to onStep
 //   Tweens::LocalMove(transform, end, duration)   the transform's local position (the transform is the target)
 //   Tweens::Path(setter, points, duration)        a point through Catmull-Rom points
+//   Tweens::MaterialFloat(material, "_Cutoff", end, duration)   a material's float or colour property,
+//   Tweens::MaterialColor(material, "_Color", end, duration)    from its value (the material is the target)
 // each returns its Tweener, set up by chaining before the next frame:
 //   Tweens::To(get, set, 1.0f, 0.5)->SetDelay(0.2).SetLoops(2, LoopType::Yoyo).SetId("fade").OnComplete(fn);
-// A material property is a getter/setter pair: Tweens::To(getClip, setClip, 1.0f, t)->SetTarget(material).
 //
 // Timing. A tween takes its first step in the frame after the one it was made in, and each step adds the
 // frame time (scaled, or unscaled after SetUnscaled(true)) to its clock. The first `delay` seconds do
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -37,6 +39,7 @@
 #include "platform/engine/Object.h"
 
 namespace engine {
+class Material;
 class Transform;
 }
 namespace script {
@@ -155,6 +158,11 @@ class Tweens {
   // than two points throw std::invalid_argument.
   static TweenerPtr Path(std::function<void(engine::Vector3)> setter, std::vector<engine::Vector3> points,
                          double duration);
+  // The material's property of that name, read at the first step; the material is the target. A null or
+  // destroyed material throws std::invalid_argument.
+  static TweenerPtr MaterialFloat(engine::Material* material, std::string_view property, float end, double duration);
+  static TweenerPtr MaterialColor(engine::Material* material, std::string_view property, engine::Color end,
+                                  double duration);
 
   // Kill(complete) on every active tween of that id or target; returns how many. None matches an empty
   // id or a null target.

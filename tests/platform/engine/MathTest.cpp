@@ -212,6 +212,11 @@ TEST(MathTest, RectanglesAndColours) {
   EXPECT_EQ(Color::Lerp(black, white, 0.5f), (Color{0.5f, 0.5f, 0.5f, 1}));
   EXPECT_EQ(Color::Lerp(black, white, 2), white);
   EXPECT_EQ(Color::Lerp(black, white, -1), black);
+  // Exact at both ends where a + (b - a) * t is not: 1 + (1e-8 - 1) rounds to 0.
+  EXPECT_EQ(Mathf::Lerp(1, 1e-8f, 1), 1e-8f);
+  EXPECT_EQ(Mathf::Lerp(1e-8f, 1, 0), 1e-8f);
+  EXPECT_EQ(Vector3::Lerp({1, 1, 1}, {1e-8f, 0, 2}, 1), (Vector3{1e-8f, 0, 2}));
+  EXPECT_EQ(Color::Lerp({1, 1, 1, 1}, {1e-8f, 0, 0, 0}, 1), (Color{1e-8f, 0, 0, 0}));
 }
 
 }  // namespace

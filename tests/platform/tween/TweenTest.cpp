@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Resource.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
 #include "platform/tween/Tween.h"
 #include "tests/support/EngineFixture.h"
 
@@ -169,6 +171,26 @@ TEST_F(TweenTest, LocalMoveColourAndVectorProperties) {
   EXPECT_EQ(scale, (Vector3{3, 3, 3}));
   EXPECT_THROW(Tweens::LocalMove(nullptr, {}, 1), std::invalid_argument);
   EXPECT_THROW(Tweens::To<float>(nullptr, [](float) {}, 1, 1), std::invalid_argument);
+}
+
+TEST_F(TweenTest, MaterialProperties) {
+  auto* m = engine::Resources::Create<engine::Material>(engine::Shader::Find("Lit"));
+  m->SetFloat("_Cutoff", 2);
+  m->SetColor("_Color", Color{0, 0, 0, 1});
+  TweenerPtr cutoff = Tweens::MaterialFloat(m, "_Cutoff", 10, 1);
+  Tweens::MaterialColor(m, "_Color", Color{1, 0.5f, 0, 0}, 1)->SetEase(Ease::Linear);
+  EXPECT_EQ(cutoff->target(), m);
+  Frames(2, 0.25);
+  EXPECT_EQ(m->GetFloat("_Cutoff"), 8);  // from the value it had at the first step
+  EXPECT_EQ(m->GetColor("_Color"), (Color{0.5f, 0.25f, 0, 0.5f}));
+  EXPECT_EQ(Tweens::Kill(m), 2);
+  EXPECT_EQ(m->GetFloat("_Cutoff"), 8);
+
+  TweenerPtr gone = Tweens::MaterialFloat(m, "_Cutoff", 0, 1);
+  engine::Object::DestroyImmediate(m);
+  Frame(0.25);
+  EXPECT_FALSE(gone->IsActive()) << "a destroyed material drops its tweens";
+  EXPECT_THROW(Tweens::MaterialColor(nullptr, "_Color", Color{}, 1), std::invalid_argument);
 }
 
 TEST_F(TweenTest, PathPassesThroughEveryPoint) {
