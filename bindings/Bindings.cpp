@@ -30,6 +30,7 @@ void RegisterAll(script::State& s) {
   RegisterPooledSocketClient(s);
   RegisterAsyncBinarySocketClient(s);
   RegisterZVMethodExtension(s);
+  RegisterEngineUtils(s);
   RegisterGuiExtend(s);
   RegisterEmojiParser(s);
   RegisterZVCameraMove(s);

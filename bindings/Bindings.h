@@ -44,6 +44,7 @@ void RegisterAsyncBinarySocketClient(script::State& s);
 
 // Scene presentation (scene/): script helpers; camera control, each class before its enumerations.
 void RegisterZVMethodExtension(script::State& s);
+void RegisterEngineUtils(script::State& s);
 void RegisterZVCameraMove(script::State& s);
 void RegisterZVCameraShake(script::State& s);
 void RegisterCameraShakeTarget(script::State& s);
