@@ -4,8 +4,9 @@
 
 namespace bindings {
 
+// Scripts only read and copy a renderer's shadow mode: hidden, its values cross and print their names.
 void RegisterShadowCastingMode(script::State& s, const char* name) {
-  auto e = script::Enum<engine::ShadowCastingMode>(s, "", name);
+  auto e = script::HiddenEnum<engine::ShadowCastingMode>(s, "", name);
   for (const auto& [n, v] : engine::EnumNames<engine::ShadowCastingMode>::values) e.Value(n, v);
 }
 

@@ -162,4 +162,35 @@ TEST_F(EngineScriptTest, CamerasAndRenderResources) {
   EXPECT_EQ(RunError("Material.New(nil)"), "Value cannot be null. (Parameter 'shader')");
 }
 
+// Values of types scripts never name: a renderer's shadow mode (a hidden enumeration) and a virtual
+// camera's lens (a record).
+TEST_F(EngineScriptTest, HiddenEnumerationsAndRecordsOnEngineFields) {
+  ASSERT_EQ(Run(R"(
+    a = GameObject.New('a'):AddComponent('MeshRenderer')
+    b = GameObject.New('b'):AddComponent('SpriteRenderer')
+    mode = a.shadowCastingMode
+    b.shadowCastingMode = mode
+    vcam = GameObject.New('v'):AddComponent('VirtualCamera')
+    lens = vcam.Lens
+    vcam.Lens = { FieldOfView = 30, OrthographicSize = 4 }
+  )"), "");
+  const struct {
+    const char* expr;
+    const char* result;
+  } cases[] = {
+      {"tostring(mode)", "On"},
+      {"b.shadowCastingMode == mode", "true"},
+      {"ShadowCastingMode", "nil"},  // no table
+      {"type(lens)", "table"},
+      {"lens.FieldOfView .. ' ' .. lens.OrthographicSize .. ' ' .. lens.FarClipPlane", "40 10 5000"},
+      {"vcam.Lens.FieldOfView .. ' ' .. vcam.Lens.OrthographicSize", "30 4"},
+      {"vcam.Lens.FarClipPlane", "5000"},  // a field left out keeps its default
+  };
+  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  EXPECT_EQ(RunError("a.shadowCastingMode = 1"),
+            "bad value for Renderer.shadowCastingMode (ShadowCastingMode expected, got number)");
+  EXPECT_EQ(RunError("vcam.Lens = { FieldOfView = 'wide' }"),
+            "bad value for LensSettings.FieldOfView (number expected, got string)");
+}
+
 }  // namespace
