@@ -45,7 +45,10 @@ void Looper::Update() {
 void Looper::LateUpdate() {
   if (!running_) return;
   late_.Call();
-  if (state_ && !state_->disposed()) lua_gc(state_->L(), LUA_GCSTEP, gc_step_);
+  if (!state_ || state_->disposed()) return;
+  // The step runs finalizers, which may raise: protected, that is an error of this call with its text.
+  int kb = gc_step_;
+  Protected(state_->L(), [kb](lua_State* L) { lua_gc(L, LUA_GCSTEP, kb); }, "error in a finalizer");
 }
 
 void Looper::FixedUpdate() {

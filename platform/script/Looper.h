@@ -3,7 +3,8 @@
 //   LateUpdate:  LateUpdateBeat(), then a garbage-collection step of keys::kGcStepKb (SettingsKeys.h)
 //   FixedUpdate: FixedUpdateBeat(fixedDeltaTime)
 // When one of the three tables is missing at its start, it fails with an error and removes itself. A
-// script error inside a beat is logged by the engine and the looper goes on. Main thread only.
+// script error inside a beat, or raised by a finalizer during the collection step, is logged by the
+// engine and the looper goes on. Main thread only.
 #pragma once
 
 #include "platform/engine/Component.h"

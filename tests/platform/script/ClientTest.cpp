@@ -230,6 +230,29 @@ TEST_F(ClientTest, ABeatKeepsCallingItsListenersPastAFailureAndReportsIt) {
   EXPECT_EQ(EvalScript(s, "UpdateBeat:Count()"), "2");
 }
 
+// A finalizer that raises during the looper's collection step is an error of that step, logged like a
+// beat's, not an error with no handler around it.
+TEST_F(ClientTest, AFinalizerThatRaisesInTheCollectionStepIsLogged) {
+  LogCapture log;
+  engine::Settings::Set("script.gc_step_kb", 1 << 20);  // each step finishes a whole cycle
+  TestClient* c = MakeClient();
+  script::State& s = *c->state();
+  s.DoString(R"(
+    late = 0
+    LateUpdateBeat:Add(function() late = late + 1 end)
+    local p = newproxy(true)
+    getmetatable(p).__gc = function() error('finalizer broke') end
+    p = nil
+  )");
+  Frame();
+  engine::Settings::Remove("script.gc_step_kb");
+  EXPECT_TRUE(log.Contains("finalizer broke\n  in LateUpdate of \"client\"")) << "the error is reported with its text";
+  Frame();
+  EXPECT_EQ(EvalScript(s, "late"), "2") << "the looper goes on";
+  ASSERT_NE(c->looper(), nullptr);
+  EXPECT_TRUE(c->looper()->running());
+}
+
 TEST_F(ClientTest, RemovingALaterListenerDuringABeatSkipsIt) {
   TestClient* c = MakeClient();
   script::State& s = *c->state();
