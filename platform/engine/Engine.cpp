@@ -113,6 +113,12 @@ void Engine::RunFrame(double unscaledDeltaTime) {
     return;
   }
   in_frame_ = true;
+  // An exception that leaves the frame (from the clock, or an allocation) ends it: left set, the flag
+  // would have every later frame ignored.
+  struct FrameScope {
+    Engine* e;
+    ~FrameScope() { e->in_frame_ = e->in_fixed_step_ = false; }
+  } scope{this};
   BeginFrame(unscaledDeltaTime);
 
   std::vector<std::function<void()>> actions;

@@ -61,7 +61,8 @@ class Engine {
   // One frame whose unscaled time is the real time since the previous frame, capped by the setting
   // keys::kMaxFrameMs.
   void RunFrame();
-  // One frame of the given unscaled time (not capped).
+  // One frame of the given unscaled time (not capped). An exception that leaves it (the engine's own
+  // calls catch theirs) ends the frame where it was; the next frame runs as usual.
   void RunFrame(double unscaledDeltaTime);
 
   // Queues `action` for the start of the next frame. Safe from any thread. Returns false (and drops the

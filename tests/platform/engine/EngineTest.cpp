@@ -45,6 +45,25 @@ struct StepCounter : ScriptComponent {
   void Update() override { ++updates; }
 };
 
+// An exception that leaves a frame (here from the clock) ends that frame: the next one runs.
+TEST_F(EngineTest, AFrameThatThrowsDoesNotBlockTheNextOnes) {
+  bool broken = false;
+  engine.reset();
+  engine = std::make_unique<Engine>([&] {
+    if (broken) throw std::runtime_error("clock broke");
+    return now;
+  });
+  auto* counter = GameObject::Create("c")->AddComponent<StepCounter>();
+  LogCapture log;
+  broken = true;
+  EXPECT_THROW(engine->RunFrame(0.02), std::runtime_error);
+  broken = false;
+  Frame();
+  Frame();
+  EXPECT_EQ(counter->updates, 2);
+  EXPECT_FALSE(log.Contains("inside a frame"));
+}
+
 TEST_F(EngineTest, FixedStepsFollowScaledFrameTime) {
   struct Case {
     const char* name;
