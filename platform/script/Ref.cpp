@@ -11,14 +11,17 @@ Ref Ref::FromStack(lua_State* L, int idx) {
   Ref r;
   if (lua_isnoneornil(L, idx)) return r;
   auto life = LifeOf(L);
+  // The holder before the slot: a holder that cannot be made must not leave a slot behind.
+  auto cell = std::make_shared<Cell>();
+  cell->life = std::move(life);
   lua_pushvalue(L, idx);
-  int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-  r.cell_ = std::shared_ptr<Cell>(new Cell{std::move(life), ref});
+  cell->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  r.cell_ = std::move(cell);
   return r;
 }
 
 Ref::Cell::~Cell() {
-  if (life->alive) luaL_unref(life->L, LUA_REGISTRYINDEX, ref);
+  if (ref >= 0 && life->alive) luaL_unref(life->L, LUA_REGISTRYINDEX, ref);
 }
 
 int Ref::Type() const {

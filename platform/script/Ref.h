@@ -66,7 +66,7 @@ class Ref {
  private:
   struct Cell {
     std::shared_ptr<StateLife> life;
-    int ref;
+    int ref = LUA_NOREF;
     ~Cell();
   };
   std::shared_ptr<Cell> cell_;

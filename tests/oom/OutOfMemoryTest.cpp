@@ -207,6 +207,36 @@ TEST_P(OutOfMemoryTest, EveryFailingAllocationIsAScriptError) {
   EXPECT_GT(failures, 0) << "no allocation of the operation failed";
 }
 
+// A reference whose holder the host cannot allocate takes no registry slot: the value stays
+// collectable. Both host allocations of the reference are failed in turn.
+TEST(ReferenceOutOfMemory, AHolderThatCannotBeMadeKeepsNothingAlive) {
+  for (long n = 1; n <= 2; ++n) {
+    SCOPED_TRACE("host allocation " + std::to_string(n));
+    script::State state;
+    lua_State* L = state.L();
+    ASSERT_EQ(testing_support::RunScript(state, "weak = setmetatable({}, { __mode = 'v' }) weak[1] = {}"), "");
+    const int top = testing_support::StackHeight(state);
+    lua_getglobal(L, "weak");
+    lua_rawgeti(L, -1, 1);  // held by the stack alone
+    bool threw = false, fired = false;
+    {
+      FailNthAllocation fail(Heap::Host, n);
+      try {
+        script::Ref::FromStack(L, -1);
+      } catch (const std::bad_alloc&) {
+        threw = true;
+      }
+      fired = fail.fired();
+    }
+    lua_pop(L, 2);
+    if (!fired) break;  // the reference needs fewer allocations
+    EXPECT_TRUE(threw);
+    ASSERT_EQ(testing_support::RunScript(state, "collectgarbage() collectgarbage()"), "");
+    EXPECT_EQ(testing_support::EvalScript(state, "weak[1]"), "nil") << "a registry slot keeps the value alive";
+    testing_support::ExpectStackHeight(state, top);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Operations, OutOfMemoryTest,
     ::testing::Combine(::testing::ValuesIn(kOperations), ::testing::Values(Heap::Script, Heap::Host)),
