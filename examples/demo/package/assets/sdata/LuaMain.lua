@@ -2,6 +2,7 @@
 local util = require("DemoUtil")
 require("DemoUi")
 require("DemoCamera")
+require("DemoPresentation")
 
 print("demo: main script running, set-up version " .. PrefsWrap.GetString("SETUP_VER"))
 print("demo: " .. util.Greeting())
