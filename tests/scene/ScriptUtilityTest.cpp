@@ -18,6 +18,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/script/Convert.h"
+#include "scene/EngineUtils.h"
 #include "tests/support/ScriptFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -88,6 +89,20 @@ TEST_F(ScriptUtilityTest, RangeChecks) {
       {"ToPlane", "E.ToPlane(v(5, 7, 1), v(2, 3, 4)).x .. ' ' .. E.ToPlane(v(5, 7, 1), v(2, 3, 4)).y .. ' ' .. "
                   "E.ToPlane(v(5, 7, 1), v(2, 3, 4)).z", "3 0 -3"},
   });
+}
+
+TEST_F(ScriptUtilityTest, OffsetsScriptsSetAndReadBack) {
+  Check({
+      {"body offset default", "string.format('%.3f', EngineUtils.bodyUpOff)", "0.100"},
+      {"ground offset default", "EngineUtils.checkGroundOff", "1"},
+  });
+  ASSERT_EQ(Run("EngineUtils.bodyUpOff = 0.5; EngineUtils.checkGroundOff = 2"), "");
+  Check({{"written", "EngineUtils.bodyUpOff .. ' ' .. EngineUtils.checkGroundOff", "0.5 2"}});
+  EXPECT_EQ(EngineUtils::bodyUpOff, 0.5f);
+  EngineUtils::bodyUpOff = 0.1f;  // statics outlive the fixture
+  EngineUtils::checkGroundOff = 1.0f;
+  EXPECT_EQ(RunError("EngineUtils.bodyUpOff = 'high'"),
+            "bad value for EngineUtils.bodyUpOff (number expected, got string)");
 }
 
 TEST_F(ScriptUtilityTest, ScreenAndViewport) {
