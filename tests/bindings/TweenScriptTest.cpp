@@ -10,8 +10,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/script/Binding.h"
 #include "platform/tween/Tween.h"
-#include "tests/support/ScriptFixture.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScriptEngineFixture.h"
 
 namespace {
 
@@ -34,24 +33,11 @@ struct TestTween {
   }
 };
 
-class TweenScriptTest : public testing_support::ScriptTest {
+class TweenScriptTest : public testing_support::ScriptEngineTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
-    engine::Settings::Set("engine.data_path", dir.str() + "/data");
-    engine = std::make_unique<engine::Engine>([this] { return now; });
-    bindings::RegisterAll(state);
+    ScriptEngineTest::SetUp();
     script::Library<TestTween>(state, "", "TestTween").Func<&TestTween::To>("To").Func<&TestTween::Probe>("Probe");
-  }
-  void TearDown() override {
-    engine.reset();
-    ScriptTest::TearDown();
-  }
-  void Frames(int n, double dt = 0.25) {
-    for (int i = 0; i < n; ++i) {
-      now += dt;
-      engine->RunFrame(dt);
-    }
   }
   TweenerPtr Handle(const char* global) {
     lua_getglobal(state.L(), global);
@@ -59,10 +45,6 @@ class TweenScriptTest : public testing_support::ScriptTest {
     lua_pop(state.L(), 1);
     return t;
   }
-
-  testing_support::TempDir dir;
-  double now = 10;
-  std::unique_ptr<engine::Engine> engine;
 };
 
 struct EvalCase {

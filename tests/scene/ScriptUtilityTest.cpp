@@ -19,8 +19,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/script/Convert.h"
 #include "scene/EngineUtils.h"
-#include "tests/support/ScriptFixture.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScriptEngineFixture.h"
 
 namespace {
 
@@ -30,25 +29,15 @@ struct Case {
   const char* result;
 };
 
-class ScriptUtilityTest : public testing_support::ScriptTest {
+class ScriptUtilityTest : public testing_support::ScriptEngineTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
-    engine::Settings::Set("engine.data_path", dir.str() + "/data");
-    engine = std::make_unique<engine::Engine>([this] { return now; });
-    bindings::RegisterAll(state);
+    ScriptEngineTest::SetUp();
     engine::Screen::SetResolution(800, 600);
   }
   void TearDown() override {
-    engine.reset();
     engine::Screen::ResetResolution();
-    ScriptTest::TearDown();
-  }
-  void Frames(int n, double dt = 0.25) {
-    for (int i = 0; i < n; ++i) {
-      now += dt;
-      engine->RunFrame(dt);
-    }
+    ScriptEngineTest::TearDown();
   }
   template <class T>
   void Share(const char* name, T* object) {
@@ -57,10 +46,6 @@ class ScriptUtilityTest : public testing_support::ScriptTest {
   void Check(const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name << ": " << c.expr;
   }
-
-  testing_support::TempDir dir;
-  double now = 10;
-  std::unique_ptr<engine::Engine> engine;
 };
 
 TEST_F(ScriptUtilityTest, RangeChecks) {
