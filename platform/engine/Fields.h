@@ -13,7 +13,7 @@
 //   lists, fixed arrays        JSON arrays of their element (a fixed array takes exactly its size)
 //   named values               JSON objects of names to values
 //   records                    JSON objects of their fields (RecordFields<R>)
-//   null                       none, for every reference
+//   null                       none, for every reference and for values the object may lack (optional)
 //
 //   const engine::FieldTable& CameraFields() {
 //     static const engine::FieldTable t = engine::Fields<Camera>()
@@ -32,6 +32,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -216,6 +217,15 @@ struct FieldReader<X*, std::enable_if_t<std::is_class_v<X>>> {
 template <class X>
 struct FieldReader<Ref<X>> {
   static Ref<X> Read(const nlohmann::json& v, FieldContext& ctx) { return Ref<X>(detail::ReadObject<X>(v, ctx)); }
+};
+
+// A value the object may lack: null is none.
+template <class V>
+struct FieldReader<std::optional<V>> {
+  static std::optional<V> Read(const nlohmann::json& v, FieldContext& ctx) {
+    if (v.is_null()) return std::nullopt;
+    return FieldReader<V>::Read(v, ctx);
+  }
 };
 
 template <class V>

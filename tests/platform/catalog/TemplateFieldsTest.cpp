@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/catalog/Catalog.h"
 #include "platform/engine/Animation.h"
@@ -43,6 +44,8 @@ struct Watcher : engine::ScriptComponent {
   Pace pace = Pace::Slow;
   std::vector<int> counts;
   std::vector<Step> steps;
+  std::optional<std::vector<int>> spare = std::vector<int>{9};  // a list the component may lack
+  std::optional<std::vector<Step>> extra;
 
   float fovAtAwake = -1;
   bool materialAtAwake = false;
@@ -79,6 +82,8 @@ const engine::DeclareKind<Watcher> kWatcherKind("TestWatcher", engine::Fields<Wa
                                                                    .Add<&Watcher::pace>("pace")
                                                                    .Add<&Watcher::counts>("counts")
                                                                    .Add<&Watcher::steps>("steps")
+                                                                   .Add<&Watcher::spare>("spare")
+                                                                   .Add<&Watcher::extra>("extra")
                                                                    .table);
 
 using catalog_test::Bundle;
@@ -135,7 +140,9 @@ class TemplateFieldsTest : public catalog_test::CatalogFixture {
              {"tint", {1, 0.5, 0}},
              {"pace", "Fast"},
              {"counts", {1, 2, 3}},
-             {"steps", {{{"at", 0.5}, {"to", {1, 2, 3}}}}}}}}}},
+             {"steps", {{{"at", 0.5}, {"to", {1, 2, 3}}}}},
+             {"spare", nullptr},
+             {"extra", {{{"at", 2}}}}}}}}},
         {"children",
          {{{"name", "Cam"},
            {"layer", 3},
@@ -191,6 +198,9 @@ TEST_F(TemplateFieldsTest, FieldsAreSetBeforeTheCreationCalls) {
   EXPECT_EQ(w->counts, (std::vector<int>{1, 2, 3}));
   ASSERT_EQ(w->steps.size(), 1u);
   EXPECT_EQ(w->steps[0].to, (engine::Vector3{1, 2, 3}));
+  EXPECT_FALSE(w->spare.has_value());
+  ASSERT_TRUE(w->extra.has_value());
+  EXPECT_EQ(w->extra->at(0).at, 2);
   EXPECT_EQ(stage->layer(), 8);
   EXPECT_EQ(cam->gameObject()->layer(), 3);
 
