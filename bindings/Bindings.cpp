@@ -42,6 +42,11 @@ void RegisterAll(script::State& s) {
   RegisterImageEffect_RadialBlur(s);
   RegisterLuaEvent(s);
   RegisterZVTimelineLinstener(s);
+  RegisterSceneEnvir(s);
+  RegisterQualityCtrl(s);
+  RegisterQualityType(s);
+  RegisterGateScene(s);
+  RegisterSceneConf(s);
   RegisterAsyncOperationStatus(s);
   RegisterAsyncOperationHandle(s);
   RegisterStringListTask(s);

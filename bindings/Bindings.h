@@ -42,7 +42,8 @@ void RegisterBaseSocketClient(script::State& s);
 void RegisterPooledSocketClient(script::State& s);
 void RegisterAsyncBinarySocketClient(script::State& s);
 
-// Scene presentation (scene/): script helpers; camera control, each class before its enumerations.
+// Scene presentation (scene/): script helpers; camera control, environment and quality, each class
+// before its enumerations.
 void RegisterZVMethodExtension(script::State& s);
 void RegisterEngineUtils(script::State& s);
 void RegisterZVCameraMove(script::State& s);
@@ -52,6 +53,11 @@ void RegisterCameraShakeAmplitudeCurve(script::State& s);
 void RegisterVirtualCamRotate(script::State& s);
 void RegisterVirtualLookForward(script::State& s);
 void RegisterImageEffect_RadialBlur(script::State& s);
+void RegisterSceneEnvir(script::State& s);
+void RegisterQualityCtrl(script::State& s);
+void RegisterQualityType(script::State& s);
+void RegisterGateScene(script::State& s);
+void RegisterSceneConf(script::State& s);
 
 // UI extensions (ui/), after the engine types (the UI toolkit's among them).
 void RegisterGuiExtend(script::State& s);
