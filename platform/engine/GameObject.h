@@ -133,6 +133,7 @@ class Scene {
   friend class Engine;
   friend class GameObject;
   friend class Lifecycle;
+  friend class Physics;
   friend class Transform;
 
   std::string name_;

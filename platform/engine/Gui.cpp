@@ -13,8 +13,12 @@ void Gui::SetColor(const Color& c) {
   if (Engine* e = Engine::Current()) e->gui_color_ = c;
 }
 
-void Gui::DrawLabel(const Rect& rect, std::string_view text) {
-  if (Engine* e = Engine::Current()) e->gui_labels_.push_back({rect, std::string(text), e->gui_color_});
+void Gui::DrawLabel(const Rect& rect, std::string_view text, const GuiStyle& style) {
+  Engine* e = Engine::Current();
+  if (!e) return;
+  const Color& g = e->gui_color_;
+  const Color& t = style.textColor;
+  e->gui_labels_.push_back({rect, std::string(text), {g.r * t.r, g.g * t.g, g.b * t.b, g.a * t.a}, style.fontSize});
 }
 
 std::vector<Gui::Label> Gui::labels() {

@@ -230,6 +230,7 @@ struct LabelDrawer : ScriptComponent {
   void OnGUI() override {
     if (frames == 1) Gui::SetColor({1, 0, 0, 1});
     Gui::DrawLabel({150, float(Screen::height() - 30), 128, 48}, "fps: " + std::to_string(frames));
+    if (frames == 2) Gui::DrawLabel({0, 0, 10, 10}, "styled", {.textColor = {0.5f, 1, 1, 0.5f}, .fontSize = 40});
   }
 };
 
@@ -239,10 +240,13 @@ TEST_F(EngineTest, GuiPassAfterLateUpdate) {
   ASSERT_EQ(Gui::labels().size(), 1u);
   EXPECT_EQ(Gui::labels()[0].text, "fps: 1");
   EXPECT_EQ(Gui::labels()[0].rect, (Rect{150, 1050, 128, 48}));
+  EXPECT_EQ(Gui::labels()[0].fontSize, 0);
   Frame();
-  ASSERT_EQ(Gui::labels().size(), 1u);  // each pass starts empty
+  ASSERT_EQ(Gui::labels().size(), 2u);  // each pass starts empty
   EXPECT_EQ(Gui::labels()[0].text, "fps: 2");
   EXPECT_EQ(Gui::labels()[0].color, (Color{1, 0, 0, 1}));  // the colour stays set
+  EXPECT_EQ(Gui::labels()[1].color, (Color{0.5f, 0, 0, 0.5f}));  // the style's colour, tinted
+  EXPECT_EQ(Gui::labels()[1].fontSize, 40);
   d->SetEnabled(false);
   Frame();
   EXPECT_TRUE(Gui::labels().empty());
