@@ -47,6 +47,9 @@ void RegisterAll(script::State& s) {
   RegisterQualityType(s);
   RegisterGateScene(s);
   RegisterSceneConf(s);
+  RegisterFightEffectCtrl(s);
+  RegisterBuffCtrl(s);
+  RegisterParticleFollow(s);
   RegisterAsyncOperationStatus(s);
   RegisterAsyncOperationHandle(s);
   RegisterStringListTask(s);

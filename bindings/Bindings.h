@@ -58,6 +58,10 @@ void RegisterQualityCtrl(script::State& s);
 void RegisterQualityType(script::State& s);
 void RegisterGateScene(script::State& s);
 void RegisterSceneConf(script::State& s);
+// Scene presentation: particle and effect helpers.
+void RegisterFightEffectCtrl(script::State& s);
+void RegisterBuffCtrl(script::State& s);
+void RegisterParticleFollow(script::State& s);
 
 // UI extensions (ui/), after the engine types (the UI toolkit's among them).
 void RegisterGuiExtend(script::State& s);
