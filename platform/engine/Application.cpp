@@ -39,6 +39,11 @@ std::string Application::unpackedContentPath() { return persistentDataPath() + "
 
 std::string Application::platform() { return Settings::Get(keys::kPlatform); }
 
+bool Application::isMobilePlatform() {
+  const std::string p = platform();
+  return p == "Android" || p == "iOS";
+}
+
 bool Application::isPlaying() {
   Engine* e = Engine::Current();
   return e && e->isRunning();

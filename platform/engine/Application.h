@@ -20,6 +20,8 @@ class Application {
   // persistentDataPath() + "/" + packagedFolderName().
   static std::string unpackedContentPath();
   static std::string platform();
+  // A phone or tablet build: the platform is "Android" or "iOS".
+  static bool isMobilePlatform();
   // An engine runs and has not quit.
   static bool isPlaying();
   // Asks the running engine to quit (see Engine::Quit); nothing without one.

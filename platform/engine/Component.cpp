@@ -41,6 +41,25 @@ Routine ScriptComponent::StartRoutine(Routine routine) {
   return RoutineRunner::Start(std::move(routine), this);
 }
 
+namespace {
+Routine Delayed(Ref<ScriptComponent> target, std::string method, double seconds) {
+  co_await WaitForSeconds{seconds};
+  if (ScriptComponent* c = target.Get()) Lifecycle::Call(c, "Invoke", [c, &method] { c->CallMethod(method); });
+}
+}  // namespace
+
+void ScriptComponent::Invoke(std::string method, double seconds) {
+  if (!HasMethod(method)) {
+    Log::Error("Invoke: \"" + GetName() + "\" has no method " + method);
+    return;
+  }
+  Routine r = Delayed(Ref<ScriptComponent>(this), method, seconds);
+  r.SetName("Invoke " + method);
+  // Owned by this component (so it ends with it) but not among its routines, which its object's
+  // deactivation stops.
+  RoutineRunner::Start(std::move(r), this);
+}
+
 void ScriptComponent::StopAllRoutines() {
   auto all = std::move(routines_);
   routines_.clear();

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -99,6 +100,15 @@ class ScriptComponent : public Behaviour {
   Routine StartRoutine(Routine routine);
   // Stops every routine this component started.
   void StopAllRoutines();
+
+  // Calls the method of that name (CallMethod) after `seconds` of scaled time, in the routine pass of the
+  // frame that reaches it, through the engine's call guard. Unlike a routine the call survives the
+  // object's deactivation (and may come while the object is inactive); it is dropped when the component
+  // is destroyed first. A name HasMethod does not know is an error logged now, and nothing is scheduled.
+  void Invoke(std::string method, double seconds);
+  // The methods Invoke reaches by name; none unless a component names its own.
+  virtual bool HasMethod(std::string_view /*name*/) const { return false; }
+  virtual void CallMethod(std::string_view /*name*/) {}
 
  protected:
   ScriptComponent() = default;

@@ -94,6 +94,8 @@ void RoutineRunner::Resume(const std::shared_ptr<Routine::State>& s) {
 }
 
 bool RoutineRunner::Ready(const Routine::State& s, RoutineWait::Kind pass) {
+  // A routine whose owner is gone is resumed only to be ended, so that it leaves the list at once.
+  if (s.owner_life && !s.owner_life->alive) return true;
   const RoutineWait& w = s.wait;
   if (pass == RoutineWait::Kind::FixedStep) return w.kind == RoutineWait::Kind::FixedStep;
   switch (w.kind) {
