@@ -50,6 +50,7 @@ void RegisterAll(script::State& s) {
   RegisterFightEffectCtrl(s);
   RegisterBuffCtrl(s);
   RegisterParticleFollow(s);
+  RegisterSmoothFollow(s);
   RegisterAsyncOperationStatus(s);
   RegisterAsyncOperationHandle(s);
   RegisterStringListTask(s);

@@ -62,6 +62,8 @@ void RegisterSceneConf(script::State& s);
 void RegisterFightEffectCtrl(script::State& s);
 void RegisterBuffCtrl(script::State& s);
 void RegisterParticleFollow(script::State& s);
+// Scene presentation: small scene behaviours.
+void RegisterSmoothFollow(script::State& s);
 
 // UI extensions (ui/), after the engine types (the UI toolkit's among them).
 void RegisterGuiExtend(script::State& s);
