@@ -10,7 +10,8 @@ void RegisterObject(script::State& s, const char* name) {
   script::Class<Object>(s, "", name)
       .Prop<&Object::GetName, &Object::SetName>("name")
       .Func<&Object::GetInstanceID>("GetInstanceID")
-      .Func<&Object::Destroy>("Destroy")
+      .Func<static_cast<void (*)(Object*)>(&Object::Destroy), static_cast<void (*)(Object*, double)>(&Object::Destroy)>(
+          "Destroy")
       .Func<&Object::DestroyImmediate>("DestroyImmediate")
       .Func<&Object::DontDestroyOnLoad>("DontDestroyOnLoad");
 }

@@ -26,6 +26,12 @@ const ComponentKind* ComponentKinds::Find(std::string_view name) {
   return it == kinds.end() ? nullptr : &it->second;
 }
 
+const ComponentKind* ComponentKinds::Of(const Component& c) {
+  for (auto& [name, kind] : Kinds())
+    if (*kind.type == typeid(c)) return &kind;
+  return nullptr;
+}
+
 Component* ComponentKinds::Get(const GameObject& go, const ComponentKind& kind) {
   for (Component* c : go.GetComponents<Component>())
     if (kind.is(*c)) return c;

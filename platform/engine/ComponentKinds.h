@@ -9,13 +9,16 @@
 // dynamic_cast, links the unit and with it the declaration.
 //
 // and the script registration of any component type joins with its script name, so that every
-// component type scripts know can be added and found by name. Main thread only (declarations run at
-// start-up).
+// component type scripts know can be added and found by name. A type that offers
+// `void CopyFrom(const T& other)` (its values, not its identity or its object) can also be copied with
+// its values when a scene object is copied (GameObject::Instantiate). Main thread only (declarations run
+// at start-up).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/engine/FieldTable.h"
 #include "platform/engine/GameObject.h"
@@ -31,6 +34,10 @@ struct ComponentKind {
   Component* (*add)(GameObject& go) = nullptr;
   // The component as the kind's own type, for its fields.
   void* (*self)(Component& c) = nullptr;
+  // Copies the values of one component of exactly this type onto another; null when the type has no
+  // CopyFrom.
+  void (*copy)(const Component& from, Component& to) = nullptr;
+  const std::type_info* type = nullptr;  // the kind's own type
   FieldTable fields;
 };
 
@@ -47,6 +54,8 @@ class ComponentKinds {
     Put(Make<T>(std::move(name), {}), false);
   }
   static const ComponentKind* Find(std::string_view name);
+  // The kind of exactly the component's type (not a base's); null when none was declared.
+  static const ComponentKind* Of(const Component& c);
 
   // The first component of the kind on `go`, in component order; null when none.
   static Component* Get(const GameObject& go, const ComponentKind& kind);
@@ -68,6 +77,9 @@ class ComponentKinds {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> && !std::is_same_v<T, Transform>)
       k.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
     k.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
+    if constexpr (requires(T& t, const T& f) { t.CopyFrom(f); })
+      k.copy = [](const Component& from, Component& to) { static_cast<T&>(to).CopyFrom(static_cast<const T&>(from)); };
+    k.type = &typeid(T);
     k.fields = std::move(fields);
     return k;
   }

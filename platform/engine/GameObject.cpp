@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "platform/engine/ComponentKinds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Lifecycle.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
 
 namespace engine {
@@ -69,6 +71,60 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     if (found) return found;
   }
   return nullptr;
+}
+
+namespace {
+
+// Builds the copy of `from` under `parent`; the components come after the whole tree.
+GameObject* CopyTree(const GameObject& from, Transform* parent, std::string name,
+                     std::vector<std::pair<const GameObject*, Ref<GameObject>>>& made) {
+  GameObject* to = GameObject::Create(std::move(name), parent);
+  if (!parent) to->SetActive(false);  // the root: no creation calls until the copy is whole
+  Transform* src = from.transform();
+  Transform* dst = to->transform();
+  dst->SetLocalPosition(src->localPosition());
+  dst->SetLocalRotation(src->localRotation());
+  dst->SetLocalScale(src->localScale());
+  to->SetLayer(from.layer());
+  to->SetTag(from.tag());
+  if (parent) to->SetActive(from.activeSelf());
+  made.emplace_back(&from, to);
+  for (int i = 0; i < src->childCount(); ++i) {
+    const GameObject* child = src->GetChild(i)->gameObject();
+    CopyTree(*child, dst, child->GetName(), made);
+  }
+  return to;
+}
+
+void CopyComponents(const GameObject& from, GameObject& to) {
+  for (Component* c : from.GetComponents<Component>()) {
+    if (dynamic_cast<Transform*>(c)) continue;
+    const ComponentKind* kind = ComponentKinds::Of(*c);
+    if (!kind || !kind->add) {
+      Log::Warning("Instantiate: a component of \"" + from.GetName() + "\" has no kind to copy it by; left out");
+      continue;
+    }
+    Component* copy = kind->add(to);
+    if (!copy) continue;
+    if (kind->copy) {
+      kind->copy(*c, *copy);
+      if (auto* b = dynamic_cast<Behaviour*>(c)) static_cast<Behaviour*>(copy)->SetEnabled(b->enabled());
+    }
+  }
+}
+
+}  // namespace
+
+GameObject* GameObject::Instantiate(const GameObject& original, Transform* parent) {
+  if (!original.IsAlive()) throw std::invalid_argument("cannot copy a destroyed scene object");
+  std::vector<std::pair<const GameObject*, Ref<GameObject>>> made;
+  Transform* holder = parent;
+  GameObject* root = CopyTree(original, nullptr, original.GetName() + "(Clone)", made);
+  if (holder) root->transform()->SetParent(holder, false);
+  for (auto& [from, to] : made)
+    if (GameObject* o = to.Get()) CopyComponents(*from, *o);
+  if (original.activeSelf() && root->IsAlive()) root->SetActive(true);
+  return root;
 }
 
 bool GameObject::activeInHierarchy() const {

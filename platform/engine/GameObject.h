@@ -20,6 +20,14 @@ class GameObject final : public Object {
   // A new active object in the running engine's scene, under `parent` or at the roots. Throws
   // std::logic_error when no engine runs. Main thread only, like everything on scene objects.
   static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+  // A copy of `original` and its descendants under `parent` (null: at the roots), named "<name>(Clone)"
+  // (the descendants keep their names), with their layers, tags, local positions, rotations and scales
+  // and their own active flags. Each component of a declared kind (ComponentKinds.h) is copied: with its
+  // values and enabled flag when its type offers CopyFrom, else as a new one. Others are left out with a
+  // warning. The copy is built inactive and then takes the original's active flag, so its creation calls
+  // see the finished tree. References the components hold are copied as they are. Throws
+  // std::invalid_argument for a destroyed original.
+  static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
   ~GameObject() override;
 
   // The first object active in the hierarchy with that name, over the roots in order and depth first

@@ -1,5 +1,5 @@
-// Internal to the engine library: delivery of a message (a gesture, an animation event) to the components
-// of one scene object that implement the receiver interface R.
+// For the engine and the other platform stand-ins: delivery of a message (a gesture, an animation event,
+// a pool's spawn) to the components of one scene object that implement the receiver interface R.
 #pragma once
 
 #include <vector>

@@ -23,6 +23,23 @@ void Object::Destroy(Object* obj) {
     obj->DestroyNow();
 }
 
+namespace {
+Routine DestroyLater(Ref<Object> obj, double seconds) {
+  co_await WaitForSeconds{seconds};
+  Object::Destroy(obj.Get());
+}
+}  // namespace
+
+void Object::Destroy(Object* obj, double seconds) {
+  if (!obj || !obj->IsAlive()) return;
+  Engine* e = Engine::Current();
+  if (!(seconds > 0) || !e || !e->isRunning()) {
+    Destroy(obj);
+    return;
+  }
+  e->StartRoutine(DestroyLater(Ref<Object>(obj), seconds).SetName("Destroy " + obj->GetName()));
+}
+
 void Object::DestroyImmediate(Object* obj) {
   if (!obj || !obj->IsAlive()) return;
   obj->DestroyNow();

@@ -31,6 +31,9 @@ class Object {
   // Destroys `obj` at the end of the current frame of the running engine (at once when none runs);
   // until then it stays usable. Null or already destroyed objects are ignored. Main thread only.
   static void Destroy(Object* obj);
+  // The same after `seconds` of scaled time (at the end of the frame that reaches them; 0 or less: as
+  // Destroy). An object destroyed in between is left alone. Without a running engine, at once.
+  static void Destroy(Object* obj, double seconds);
   // Destroys `obj` now. From inside an engine call of the object itself, use Destroy instead.
   static void DestroyImmediate(Object* obj);
   // Keeps the hierarchy that the scene object (or the component's scene object) belongs to, from its

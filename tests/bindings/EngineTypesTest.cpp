@@ -57,6 +57,13 @@ TEST_F(EngineTypesTest, DeferredDestroyWaitsForTheFrameEnd) {
   EXPECT_EQ(Eval("go.name"), "x");
   engine.RunFrame(0.016);
   EXPECT_EQ(RunError("return go.name"), "attempt to index name on a nil value");
+
+  // With a delay in game seconds.
+  ASSERT_EQ(Run("late = GameObject.New('late'); Object.Destroy(late, 0.5)"), "");
+  engine.RunFrame(0.3);
+  EXPECT_EQ(Eval("late.name"), "late");
+  engine.RunFrame(0.3);
+  EXPECT_EQ(RunError("return late.name"), "attempt to index name on a nil value");
 }
 
 }  // namespace
