@@ -51,6 +51,7 @@ void RegisterAll(script::State& s) {
   RegisterBuffCtrl(s);
   RegisterParticleFollow(s);
   RegisterSmoothFollow(s);
+  RegisterParticleSound(s);
   RegisterAsyncOperationStatus(s);
   RegisterAsyncOperationHandle(s);
   RegisterStringListTask(s);

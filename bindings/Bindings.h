@@ -64,6 +64,8 @@ void RegisterBuffCtrl(script::State& s);
 void RegisterParticleFollow(script::State& s);
 // Scene presentation: small scene behaviours.
 void RegisterSmoothFollow(script::State& s);
+// Scene presentation: sound helpers.
+void RegisterParticleSound(script::State& s);
 
 // UI extensions (ui/), after the engine types (the UI toolkit's among them).
 void RegisterGuiExtend(script::State& s);

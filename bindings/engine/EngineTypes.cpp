@@ -49,6 +49,7 @@ constexpr EngineType kEngineTypes[] = {
     {"AnimationState", RegisterAnimationState},
     {"Animation", RegisterAnimation},
     {"ParticleSystem", RegisterParticleSystem},
+    {"AudioSource", RegisterAudioSource},
     {"VirtualCamera", RegisterVirtualCamera},
     {"BodyStage", RegisterBodyStage},
     {"FollowOffsetStage", RegisterFollowOffsetStage},

@@ -46,6 +46,7 @@ void RegisterAnimationClip(script::State& s, const char* name);
 void RegisterAnimationState(script::State& s, const char* name);
 void RegisterAnimation(script::State& s, const char* name);
 void RegisterParticleSystem(script::State& s, const char* name);
+void RegisterAudioSource(script::State& s, const char* name);
 void RegisterVirtualCamera(script::State& s, const char* name);
 void RegisterBodyStage(script::State& s, const char* name);
 void RegisterFollowOffsetStage(script::State& s, const char* name);

@@ -63,8 +63,9 @@ engine::Transform* SpawnPool::Spawn(engine::Transform* prefab) {
   if (!prefab) throw std::invalid_argument("pool " + poolName + ": Spawn needs a template");
   std::erase_if(items_, [](const Item& i) { return !i.instance; });
   Item* item = nullptr;
+  // One still shown is being despawned right now (a spawn from its OnDespawned): not free yet.
   for (Item& i : items_)
-    if (!i.spawned && i.prefab.Get() == prefab) {
+    if (!i.spawned && i.prefab.Get() == prefab && !i.instance->gameObject()->activeSelf()) {
       item = &i;
       break;
     }

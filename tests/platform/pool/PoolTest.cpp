@@ -24,9 +24,12 @@ struct Pooled : engine::ScriptComponent, pool::PoolReceiver {
   static inline std::vector<std::string>* notes = nullptr;
   void Awake() override { notes->push_back("awake"); }
   void OnSpawned(SpawnPool& p) override { notes->push_back("spawned from " + p.poolName); }
-  void OnDespawned(SpawnPool&) override {
+  void OnDespawned(SpawnPool& p) override {
     notes->push_back(std::string("despawned while ") + (gameObject()->activeSelf() ? "shown" : "hidden"));
+    if (spawnOnDespawn) spawnedThen = p.Spawn(spawnOnDespawn);
   }
+  static inline Transform* spawnOnDespawn = nullptr;
+  static inline Transform* spawnedThen = nullptr;
 };
 Pooled::~Pooled() = default;
 const engine::DeclareKind<Pooled> kPooledKind("TestPooled");
@@ -99,6 +102,15 @@ TEST_F(PoolTest, SpawnReusesADespawnedInstance) {
   EXPECT_TRUE(p->Despawn(c));
   EXPECT_FALSE(p->Despawn(c));
   EXPECT_THROW(p->Spawn(nullptr), std::invalid_argument);
+
+  // A spawn from a despawn message does not get the instance that is leaving.
+  Pooled::spawnOnDespawn = prefab;
+  EXPECT_TRUE(p->Despawn(a));
+  Pooled::spawnOnDespawn = nullptr;
+  EXPECT_NE(Pooled::spawnedThen, a);
+  EXPECT_TRUE(p->IsSpawned(Pooled::spawnedThen));
+  EXPECT_FALSE(p->IsSpawned(a));
+  EXPECT_FALSE(a->gameObject()->activeSelf());
 }
 
 TEST_F(PoolTest, TimedDespawnsOnScaledTimeBelongToOneSpawn) {
