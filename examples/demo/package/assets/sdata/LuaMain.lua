@@ -3,6 +3,7 @@ local util = require("DemoUtil")
 require("DemoUi")
 require("DemoCamera")
 require("DemoPresentation")
+require("DemoScenery")
 
 print("demo: main script running, set-up version " .. PrefsWrap.GetString("SETUP_VER"))
 print("demo: " .. util.Greeting())
