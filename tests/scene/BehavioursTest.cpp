@@ -27,8 +27,7 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
-
-bool Near(const Vector3& a, const Vector3& b, float eps = 1e-4f) { return Vector3::Distance(a, b) < eps; }
+using testing_support::Near;
 
 class BehavioursTest : public testing_support::ComponentTest {
  protected:

@@ -9,8 +9,7 @@
 namespace {
 
 using engine::Vector3;
-
-constexpr float kEps = 1e-4f;
+using testing_support::Near;
 
 class CameraHelpersTest : public testing_support::EngineFixture {
  protected:
@@ -20,7 +19,6 @@ class CameraHelpersTest : public testing_support::EngineFixture {
     if (main) go->SetTag("MainCamera");
     return go->AddComponent<engine::Camera>();
   }
-  static bool Near(const Vector3& a, const Vector3& b) { return Vector3::Distance(a, b) < kEps; }
 };
 
 TEST_F(CameraHelpersTest, OneAxisTurnsTowardTheMainCamera) {

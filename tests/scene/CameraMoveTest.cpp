@@ -11,6 +11,7 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
+using testing_support::Near;
 using tween::Tweens;
 
 constexpr float kEps = 1e-4f;
@@ -26,7 +27,6 @@ class CameraMoveTest : public testing_support::EngineFixture {
     });
   }
   static Vector3 At(const ZVCameraMove* m) { return m->transform()->localPosition(); }
-  static bool Near(const Vector3& a, const Vector3& b) { return Vector3::Distance(a, b) < kEps; }
 };
 
 TEST_F(CameraMoveTest, DragStepsAndPlacing) {

@@ -16,16 +16,16 @@
 #include "scene/ParticleFollow.h"
 #include "scene/ParticleHelpers.h"
 #include "tests/support/ComponentFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::ParticleSystem;
 using engine::Vector3;
+using testing_support::Near;
 
 constexpr int kGround = 8;  // the layer "Ground" of the default layer names
-
-bool Near(const Vector3& a, const Vector3& b, float eps = 1e-3f) { return Vector3::Distance(a, b) < eps; }
 
 using EffectsTest = testing_support::ComponentTest;
 
@@ -164,7 +164,7 @@ TEST_F(AutoUpTest, ASlopeOf45DegreesGivesOnePinnedAngleAndAMissResetsIt) {
   // Off the ground: both probes miss.
   up->transform()->SetPosition({0, 60, 200});
   Frame();
-  EXPECT_TRUE(Near(up->transform()->localEulerAngles(), {0, 0, 0}));
+  EXPECT_TRUE(Near(up->transform()->localEulerAngles(), {0, 0, 0}, 1e-3f));
 }
 
 TEST_F(AutoUpTest, FlatGroundOtherLayersAndTheDefaultMode) {
@@ -172,13 +172,13 @@ TEST_F(AutoUpTest, FlatGroundOtherLayersAndTheDefaultMode) {
   auto* flat = Effect(ParticleAutoUp::UpdateType::OnUpdate, {0, 0.5f, 0});
   flat->transform()->SetLocalEulerAngles({30, 0, 0});
   Frame();
-  EXPECT_TRUE(Near(flat->transform()->localEulerAngles(), {0, 0, 0}));
+  EXPECT_TRUE(Near(flat->transform()->localEulerAngles(), {0, 0, 0}, 1e-3f));
 
   // A slope on another layer is not ground.
   Ground({-45, 0, 0}, 0);
   auto* up = Effect(ParticleAutoUp::UpdateType::OnUpdate, {50, 0.5f, 0});
   Frame();
-  EXPECT_TRUE(Near(up->transform()->localEulerAngles(), {0, 0, 0}));
+  EXPECT_TRUE(Near(up->transform()->localEulerAngles(), {0, 0, 0}, 1e-3f));
 
   // OnEnable without needupdate: nothing after creation.
   auto* idle = Effect(ParticleAutoUp::UpdateType::OnEnable, {0, 0.5f, 0});
@@ -187,7 +187,7 @@ TEST_F(AutoUpTest, FlatGroundOtherLayersAndTheDefaultMode) {
   EXPECT_NEAR(idle->transform()->localEulerAngles().x, 30, 1e-3);
   idle->needupdate = true;
   Frame();
-  EXPECT_TRUE(Near(idle->transform()->localEulerAngles(), {0, 0, 0}));
+  EXPECT_TRUE(Near(idle->transform()->localEulerAngles(), {0, 0, 0}, 1e-3f));
 }
 
 TEST_F(EffectsTest, RealtimeParticlesIgnoreTheTimeScale) {

@@ -15,6 +15,11 @@
 
 namespace testing_support {
 
+// Two points within eps of each other.
+inline bool Near(const engine::Vector3& a, const engine::Vector3& b, float eps = 1e-4f) {
+  return engine::Vector3::Distance(a, b) < eps;
+}
+
 class EngineFixture : public ::testing::Test {
  public:
   void SetUp() override {

@@ -13,8 +13,6 @@ namespace {
 
 constexpr float kEps = 1e-4f;
 
-bool Near(const Vector3& a, const Vector3& b) { return Vector3::Distance(a, b) < kEps; }
-
 using RaycastTest = EngineFixture;
 
 struct Shape {

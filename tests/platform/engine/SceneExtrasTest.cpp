@@ -17,10 +17,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr float kEps = 1e-4f;
-
-bool Near(const Vector3& a, const Vector3& b) { return Vector3::Distance(a, b) < kEps; }
-
 using SceneExtrasTest = EngineFixture;
 
 TEST_F(SceneExtrasTest, LayersAndTheirNames) {

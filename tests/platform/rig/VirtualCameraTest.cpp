@@ -12,8 +12,6 @@ namespace {
 
 using VirtualCameraTest = EngineFixture;
 
-bool Near(const Vector3& a, const Vector3& b) { return Vector3::Distance(a, b) < 1e-4f; }
-
 TEST_F(VirtualCameraTest, BodyStagesPlaceTheCamera) {
   GameObject* target = GameObject::Create("hero");
   target->transform()->SetPosition({10, 0, 0});
