@@ -63,6 +63,11 @@ void RegisterAll(script::State& s) {
   RegisterDownSession(s);
   RegisterHttpDownLoad(s);
   RegisterCReader(s);
+  RegisterPlayerBone(s);
+  RegisterTargetBind(s);
+  RegisterSkillCtrl(s);
+  RegisterDirectorBinding(s);
+  RegisterDiceCtrl(s);
 }
 
 }  // namespace bindings

@@ -89,5 +89,10 @@ void RegisterZVAssetCatalog(script::State& s);
 void RegisterDownSession(script::State& s);
 void RegisterHttpDownLoad(script::State& s);
 void RegisterCReader(script::State& s);
+void RegisterPlayerBone(script::State& s);
+void RegisterTargetBind(script::State& s);
+void RegisterSkillCtrl(script::State& s);
+void RegisterDirectorBinding(script::State& s);
+void RegisterDiceCtrl(script::State& s);
 
 }  // namespace bindings

@@ -60,6 +60,7 @@ constexpr EngineType kEngineTypes[] = {
     {"CameraBrain", RegisterCameraBrain},
     {"TimelineAsset", RegisterTimelineAsset},
     {"TrackAsset", RegisterTrackAsset},
+    {"PlayableAsset", RegisterClipAsset},
     {"PlayableDirector", RegisterPlayableDirector},
     {"Tweener", RegisterTweener},
     {"Tweens", RegisterTweens},

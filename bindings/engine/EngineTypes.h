@@ -57,6 +57,7 @@ void RegisterAnimator(script::State& s, const char* name);
 void RegisterCameraBrain(script::State& s, const char* name);
 void RegisterTimelineAsset(script::State& s, const char* name);
 void RegisterTrackAsset(script::State& s, const char* name);
+void RegisterClipAsset(script::State& s, const char* name);
 void RegisterPlayableDirector(script::State& s, const char* name);
 void RegisterTweener(script::State& s, const char* name);
 void RegisterTweens(script::State& s, const char* name);
