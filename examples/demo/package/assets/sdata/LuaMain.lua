@@ -30,6 +30,8 @@ function OnApplicationQuit()
   print("demo: OnApplicationQuit after " .. frames .. " frames")
 end
 
+require("SkillDemo")
+
 -- The network part runs when a test server is given (examples/run-demo starts one on loopback).
 local port = tonumber(os.getenv("ZV_DEMO_PORT") or "")
 if port then
