@@ -5,6 +5,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Display.h"
 
 namespace ui {
 
@@ -63,6 +65,60 @@ void Object::SetSize(float width, float height) {
 
 Component* Object::parent() const { return parent_.Get(); }
 
+Root* Object::root() const { return Root::inst(); }
+
+DisplayObject* Object::displayObject() {
+  if (!display_) {
+    display_ = engine::Ref<DisplayObject>(MakeDisplayObject());
+    display_->owner_ = this;
+  }
+  return display_.Get();
+}
+
+DisplayObject* Object::MakeDisplayObject() { return engine::Resources::Create<DisplayObject>(); }
+
+engine::Vector2 Object::LocalToGlobal(engine::Vector2 p) const {
+  for (const Object* o = this; o; o = o->parent()) p = p + engine::Vector2{o->x_, o->y_};
+  return p;
+}
+
+engine::Vector2 Object::GlobalToLocal(engine::Vector2 p) const { return p - LocalToGlobal({0, 0}); }
+
+engine::Vector2 Object::TransformPoint(engine::Vector2 p, const Object* target) const {
+  const engine::Vector2 g = LocalToGlobal(p);
+  return target ? target->GlobalToLocal(g) : g;
+}
+
+engine::Rect Object::TransformRect(const engine::Rect& r, const Object* target) const {
+  const engine::Vector2 p = TransformPoint({r.x, r.y}, target);
+  return {p.x, p.y, r.width, r.height};
+}
+
+tween::TweenerPtr Object::TweenFade(float end, double duration) {
+  engine::Ref<Object> self(this);
+  auto t = tween::Tweens::To<float>([self] { return self ? self->alpha_ : 0.0f; },
+                                    [self](float a) { if (self) self->alpha_ = a; }, end, duration);
+  t->SetTarget(this);
+  return t;
+}
+
+tween::TweenerPtr Object::TweenMove(engine::Vector2 end, double duration) {
+  engine::Ref<Object> self(this);
+  auto t = tween::Tweens::To<engine::Vector3>(
+      [self] { return self ? engine::Vector3{self->x_, self->y_, 0} : engine::Vector3{}; },
+      [self](engine::Vector3 p) { if (self) self->SetXY(p.x, p.y); }, engine::Vector3{end.x, end.y, 0}, duration);
+  t->SetTarget(this);
+  return t;
+}
+
+tween::TweenerPtr Object::TweenMove(std::vector<engine::Vector3> path, double duration) {
+  engine::Ref<Object> self(this);
+  auto t = tween::Tweens::Path([self](engine::Vector3 p) { if (self) self->SetXY(p.x, p.y); }, std::move(path),
+                               duration);
+  t->SetTarget(this);
+  return t;
+}
+
 void Object::MakeFullScreen() {
   Root* root = Root::inst();
   SetSize(root->width(), root->height());
@@ -83,11 +139,16 @@ void Object::Dispose() { engine::Object::DestroyImmediate(this); }
 void Object::DestroyNow() {
   RemoveFromParent();
   OnDispose();
+  if (DisplayObject* d = display_.Get()) {
+    d->owner_ = nullptr;
+    d->Dispose();
+  }
   engine::Resource::DestroyNow();  // deletes this
 }
 
 // ---- components
 
+Component::Component() = default;
 Component::~Component() = default;
 
 Object* Component::GetChildAt(int index) const {
@@ -125,6 +186,51 @@ void Component::RemoveChild(Object* child, bool dispose) {
   if (dispose) child->Dispose();
 }
 
+size_t Component::IndexOf(Object* child, const char* what) const {
+  const int i = GetChildIndex(child);
+  if (!child || i < 0)
+    throw std::invalid_argument(std::string(what) + ": " + (child ? child->GetName() : std::string("none")) +
+                                " is not a child of " + GetName());
+  return static_cast<size_t>(i);
+}
+
+void Component::SetChildIndex(Object* child, int index) {
+  const size_t from = IndexOf(child, "SetChildIndex");
+  const size_t to = static_cast<size_t>(std::clamp(index, 0, numChildren() - 1));
+  engine::Ref<Object> moving = std::move(children_[from]);
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(from));
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(to), std::move(moving));
+}
+
+void Component::SwapChildren(Object* a, Object* b) {
+  const size_t i = IndexOf(a, "SwapChildren");
+  const size_t j = IndexOf(b, "SwapChildren");
+  std::swap(children_[i], children_[j]);
+}
+
+Controller* Component::GetControllerAt(int index) const {
+  if (index < 0 || index >= numControllers())
+    throw std::out_of_range("controller index " + std::to_string(index) + " is out of range 0.." +
+                            std::to_string(numControllers() - 1));
+  return controllers_[static_cast<size_t>(index)].get();
+}
+
+Controller* Component::AddController() { return controllers_.emplace_back(std::make_unique<Controller>()).get(); }
+
+Transition* Component::GetTransitionAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(transitions_.size())) return nullptr;
+  return transitions_[static_cast<size_t>(index)].get();
+}
+
+Transition* Component::AddTransition(double duration) {
+  return transitions_.emplace_back(std::make_unique<Transition>(this, duration)).get();
+}
+
+ScrollPane* Component::EnableScrolling() {
+  if (!scroll_) scroll_ = std::make_unique<ScrollPane>(this);
+  return scroll_.get();
+}
+
 void Component::Detach(Object* child) {
   std::erase_if(children_, [child](const engine::Ref<Object>& c) { return c.Get() == child || !c; });
   child->parent_ = nullptr;
@@ -141,6 +247,10 @@ void Component::OnDispose() {
 }
 
 Image::~Image() = default;
+
+void Image::SetFillAmount(float v) { fill_ = std::clamp(v, 0.0f, 1.0f); }
+
+DisplayObject* Image::MakeDisplayObject() { return engine::Resources::Create<ImageDisplay>(); }
 
 // ---- the root
 
@@ -167,6 +277,13 @@ constexpr NodeType kNodeTypes[] = {
     {"object", &MakeObject<Object>},
     {"component", &MakeObject<Component>},
     {"image", &MakeObject<Image>},
+    {"list", &MakeObject<List>},
+    {"button", &MakeObject<Button>},
+    {"label", &MakeObject<Label>},
+    {"text", &MakeObject<TextField>},
+    {"loader", &MakeObject<Loader>},
+    {"loader3d", &MakeObject<Loader3D>},
+    {"graph", &MakeObject<Graph>},
 };
 }  // namespace
 

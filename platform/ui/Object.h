@@ -14,14 +14,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resource.h"
+#include "platform/tween/Tween.h"
 
 namespace ui {
 
 class Component;
+class Controller;
+class DisplayObject;
 class Object;
 class PackageItem;
+class Root;
+class ScrollPane;
+class Transition;
 
 // An event of an object. Listeners are called in the order they were added, with the object that owns
 // the event; Add appends (a function added twice is called twice). A listener added during a call is
@@ -72,9 +79,32 @@ class Object : public engine::Resource {
   void SetHeight(float h) { SetSize(width_, h); }
   // Negative sizes are taken as 0.
   virtual void SetSize(float width, float height);
+  // 1 at first; kept as given.
+  float alpha() const { return alpha_; }
+  void SetAlpha(float a) { alpha_ = a; }
+  bool visible() const { return visible_; }
+  void SetVisible(bool v) { visible_ = v; }
+
+  // Its position on the screen: the sum of its and its parents' positions (the root lies at (0, 0)).
+  engine::Vector2 LocalToGlobal(engine::Vector2 p) const;
+  engine::Vector2 GlobalToLocal(engine::Vector2 p) const;
+  // A point or rectangle of its space in the space of `target` (null: the root's).
+  engine::Vector2 TransformPoint(engine::Vector2 p, const Object* target) const;
+  engine::Rect TransformRect(const engine::Rect& r, const Object* target) const;
+
+  // Fades alpha to `end`, or moves the position to `end`, over `duration` seconds on the tween layer,
+  // with the tween layer's default ease; the object is the tween's target. A move along `path` (at
+  // least two points; z is ignored) follows the smooth curve through them instead, ending at the last.
+  tween::TweenerPtr TweenFade(float end, double duration);
+  tween::TweenerPtr TweenMove(engine::Vector2 end, double duration);
+  tween::TweenerPtr TweenMove(std::vector<engine::Vector3> path, double duration);
 
   // The component holding it, or null.
   Component* parent() const;
+  // The UI root (there is one).
+  Root* root() const;
+  // Its display object (Display.h), made at the first call and disposed of with it.
+  DisplayObject* displayObject();
   // The package item it was made from (a component's own item, an image's image item), or null.
   const std::shared_ptr<PackageItem>& packageItem() const { return package_item_; }
   void SetPackageItem(std::shared_ptr<PackageItem> item) { package_item_ = std::move(item); }
@@ -93,10 +123,14 @@ class Object : public engine::Resource {
   // Taken out of its parent, then OnDispose, then destroyed.
   void DestroyNow() override;
   virtual void OnDispose() {}
+  virtual DisplayObject* MakeDisplayObject();
 
  private:
   friend class Component;
   float x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+  float alpha_ = 1;
+  bool visible_ = true;
+  engine::Ref<DisplayObject> display_;
   engine::Ref<Component> parent_;
   std::shared_ptr<PackageItem> package_item_;
   EventListener on_touch_end_;
@@ -104,6 +138,7 @@ class Object : public engine::Resource {
 
 class Component : public Object {
  public:
+  Component();
   ~Component() override;
 
   int numChildren() const { return static_cast<int>(children_.size()); }
@@ -118,6 +153,22 @@ class Component : public Object {
   Object* AddChild(Object* child);
   // Takes the child out (and disposes of it with `dispose`); a child of another parent is left alone.
   void RemoveChild(Object* child, bool dispose = false);
+  // Moves the child to `index`, clamped to 0 .. numChildren() - 1, the others keeping their order.
+  // Throws std::invalid_argument for an object that is not its child.
+  void SetChildIndex(Object* child, int index);
+  // Swaps the places of two of its children; throws std::invalid_argument unless both are.
+  void SwapChildren(Object* a, Object* b);
+
+  int numControllers() const { return static_cast<int>(controllers_.size()); }
+  // Throws std::out_of_range outside 0 .. numControllers() - 1.
+  Controller* GetControllerAt(int index) const;
+  Controller* AddController();
+  // The transition at `index`, or null.
+  Transition* GetTransitionAt(int index) const;
+  Transition* AddTransition(double duration);
+  // Its scroll pane (Controls.h), or null.
+  ScrollPane* scrollPane() const { return scroll_.get(); }
+  ScrollPane* EnableScrolling();
 
  protected:
   void OnDispose() override;
@@ -125,13 +176,27 @@ class Component : public Object {
  private:
   friend class Object;
   void Detach(Object* child);
+  size_t IndexOf(Object* child, const char* what) const;
   std::vector<engine::Ref<Object>> children_;
+  std::vector<std::unique_ptr<Controller>> controllers_;
+  std::vector<std::unique_ptr<Transition>> transitions_;
+  std::unique_ptr<ScrollPane> scroll_;
 };
 
 // An image: shows an image item of a package (its packageItem) cut from the item's atlas.
+// Its display object is an ImageDisplay (Display.h). The fill amount (1 at first) is the share of the
+// image drawn, kept within 0 .. 1.
 class Image : public Object {
  public:
   ~Image() override;
+  float fillAmount() const { return fill_; }
+  void SetFillAmount(float v);
+
+ protected:
+  DisplayObject* MakeDisplayObject() override;
+
+ private:
+  float fill_ = 1;
 };
 
 // The root of what the screen shows, as large as the screen (engine::Screen); one at a time, made on
@@ -140,6 +205,12 @@ class Root final : public Component {
  public:
   ~Root() override;
   static Root* inst();
+  // The object the current touch is over (set by the input side), or null.
+  Object* touchTarget() const { return touch_.Get(); }
+  void SetTouchTarget(Object* o) { touch_ = engine::Ref<Object>(o); }
+
+ private:
+  engine::Ref<Object> touch_;
 };
 
 // The object types a component tree's node may name ("type" in FORMAT.md) and what each makes.
