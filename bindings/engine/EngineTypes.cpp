@@ -71,6 +71,17 @@ constexpr EngineType kEngineTypes[] = {
     {"UiObject", RegisterUiObject},
     {"UiComponent", RegisterUiComponent},
     {"UiRoot", RegisterUiRoot},
+    {"UiDisplayObject", RegisterUiDisplayObject},
+    {"UiImageDisplay", RegisterUiImageDisplay},
+    {"UiImage", RegisterUiImage},
+    {"UiScrollPane", RegisterUiScrollPane},
+    {"UiList", RegisterUiList},
+    {"UiButton", RegisterUiButton},
+    {"UiLabel", RegisterUiLabel},
+    {"UiTextField", RegisterUiTextField},
+    {"UiLoader", RegisterUiLoader},
+    {"UiLoader3D", RegisterUiLoader3D},
+    {"UiGraph", RegisterUiGraph},
     {"UiTagParser", RegisterUiTagParser},
 };
 

@@ -69,6 +69,17 @@ void RegisterUiPackage(script::State& s, const char* name);
 void RegisterUiObject(script::State& s, const char* name);
 void RegisterUiComponent(script::State& s, const char* name);
 void RegisterUiRoot(script::State& s, const char* name);
+void RegisterUiDisplayObject(script::State& s, const char* name);
+void RegisterUiImageDisplay(script::State& s, const char* name);
+void RegisterUiImage(script::State& s, const char* name);
+void RegisterUiScrollPane(script::State& s, const char* name);
+void RegisterUiList(script::State& s, const char* name);
+void RegisterUiButton(script::State& s, const char* name);
+void RegisterUiLabel(script::State& s, const char* name);
+void RegisterUiTextField(script::State& s, const char* name);
+void RegisterUiLoader(script::State& s, const char* name);
+void RegisterUiLoader3D(script::State& s, const char* name);
+void RegisterUiGraph(script::State& s, const char* name);
 void RegisterUiTagParser(script::State& s, const char* name);
 
 }  // namespace bindings

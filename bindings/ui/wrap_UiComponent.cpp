@@ -1,6 +1,7 @@
 // Script registration of UiComponent: a UI object holding children in order (platform/ui/Object.h).
 #include "bindings/engine/EngineTypes.h"
 #include "platform/script/Binding.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Object.h"
 
 namespace bindings {
@@ -15,7 +16,10 @@ void RegisterUiComponent(script::State& s, const char* name) {
       .Func<&Component::GetChild>("GetChild")
       .Func<&Component::GetChildIndex>("GetChildIndex")
       .Func<&Component::AddChild>("AddChild")
-      .Func<script::Defaults<&Component::RemoveChild, false>>("RemoveChild");
+      .Func<script::Defaults<&Component::RemoveChild, false>>("RemoveChild")
+      .Func<&Component::SetChildIndex>("SetChildIndex")
+      .Func<&Component::SwapChildren>("SwapChildren")
+      .ReadOnly<&Component::scrollPane>("scrollPane");
 }
 
 }  // namespace bindings

@@ -1,6 +1,7 @@
 // Script registration of UiObject: the base of the UI toolkit's objects (platform/ui/Object.h).
 #include "bindings/engine/EngineTypes.h"
 #include "platform/script/Binding.h"
+#include "platform/ui/Display.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/Package.h"
 
@@ -17,8 +18,12 @@ void RegisterUiObject(script::State& s, const char* name) {
       .Prop<&Object::height, &Object::SetHeight>("height")
       .Func<&Object::SetXY>("SetXY")
       .Func<&Object::SetSize>("SetSize")
+      .Prop<&Object::alpha, &Object::SetAlpha>("alpha")
+      .Prop<&Object::visible, &Object::SetVisible>("visible")
       .ReadOnly<&Object::parent>("parent")
+      .ReadOnly<&Object::root>("root")
       .ReadOnly<&Object::packageItem>("packageItem")
+      .ReadOnly<&Object::displayObject>("displayObject")
       .Func<&Object::MakeFullScreen>("MakeFullScreen")
       .Func<&Object::Center>("Center")
       .Func<&Object::RemoveFromParent>("RemoveFromParent")

@@ -8,7 +8,10 @@ namespace bindings {
 using ui::Root;
 
 void RegisterUiRoot(script::State& s, const char* name) {
-  script::Class<Root>(s, "", name).Base<ui::Component>().StaticProp<&Root::inst>("inst");
+  script::Class<Root>(s, "", name)
+      .Base<ui::Component>()
+      .StaticProp<&Root::inst>("inst")
+      .Prop<&Root::touchTarget, &Root::SetTouchTarget>("touchTarget");
 }
 
 }  // namespace bindings

@@ -301,11 +301,18 @@ struct Entry<F, Self, R, List<A...>, Values<V...>> {
 
 // A function whose last parameters scripts may leave out: `Defaults<&PrefsWrap::GetInt, 0>` takes
 // (key) or (key, defaultValue). Values are numbers, booleans, enumerators, nullptr for none (objects,
-// tables, functions, references), or Literal texts (Literal("") for a text parameter). A member with defaults chooses like one with overloads: a
-// call with another count, or an argument that fails its type test, raises "invalid arguments to
-// method: ...".
+// tables, functions, references), or Literal texts (Literal("") for a text parameter). A member with
+// defaults chooses like one with overloads: a call with another count, or an argument that fails its type
+// test, raises "invalid arguments to method: ...". `Defaults<&F>` with no values takes exactly F's
+// arguments but fails in the same way, for surfaces whose every call is refused with that text.
 template <auto F, auto... V>
 struct DefaultsOf {};
+// A fractional default, `Fraction{1, 5}` for 0.2: a class value, as template parameters of floating type
+// are not taken by every compiler the library is built with.
+struct Fraction {
+  long long num, den;
+  constexpr operator double() const { return static_cast<double>(num) / static_cast<double>(den); }
+};
 template <auto F, auto... V>
 inline constexpr DefaultsOf<F, V...> Defaults{};
 
@@ -316,11 +323,13 @@ template <auto F, class Given = std::remove_cv_t<decltype(F)>>
 struct Unwrap {
   static constexpr auto fn = F;
   using Defs = Values<>;
+  static constexpr bool kChosen = false;
 };
 template <auto F, auto G, auto... V>
 struct Unwrap<F, DefaultsOf<G, V...>> {
   static constexpr auto fn = G;
   using Defs = Values<V...>;
+  static constexpr bool kChosen = true;
 };
 
 template <auto F, bool ForceInstance>
@@ -386,7 +395,8 @@ int Guarded(lua_State* L) {
 // The guarded binding function of a member's signatures; constructors always choose like overloads.
 template <bool ForceInstance, bool Ctor, auto... Fs>
 constexpr lua_CFunction DispatcherOf() {
-  constexpr bool overloads = Ctor || kOverloadStyle<typename MakeEntry<Fs, ForceInstance>::type...>;
+  constexpr bool overloads =
+      Ctor || kOverloadStyle<typename MakeEntry<Fs, ForceInstance>::type...> || (Unwrap<Fs>::kChosen || ...);
   return &Guarded<&Dispatch<overloads, typename MakeEntry<Fs, ForceInstance>::type...>>;
 }
 
