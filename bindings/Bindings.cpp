@@ -52,6 +52,7 @@ void RegisterAll(script::State& s) {
   RegisterParticleFollow(s);
   RegisterSmoothFollow(s);
   RegisterParticleSound(s);
+  RegisterGuiRenderImage(s);
   RegisterAsyncOperationStatus(s);
   RegisterAsyncOperationHandle(s);
   RegisterStringListTask(s);

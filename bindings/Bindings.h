@@ -70,6 +70,7 @@ void RegisterParticleSound(script::State& s);
 // UI extensions (ui/), after the engine types (the UI toolkit's among them).
 void RegisterGuiExtend(script::State& s);
 void RegisterEmojiParser(script::State& s);
+void RegisterGuiRenderImage(script::State& s);
 
 // Skill and timeline playback (skill/): the event of timeline event clips, then its listener.
 void RegisterLuaEvent(script::State& s);
