@@ -120,6 +120,7 @@ struct Extras : std::enable_shared_from_this<Extras> {
   static std::string Either(int) { return "number"; }
   static std::string EitherText(script::NotNil<std::string, "text">) { return "text"; }
   static Pair Flip(Pair p) { return Pair{static_cast<double>(p.b), static_cast<int32_t>(p.a)}; }
+  static float Times(float v, float by) { return v * by; }
 };
 
 int addTwice(Extras& e, int by, int times) { return (e.hits += by * times); }
@@ -197,6 +198,8 @@ class BindingTest : public ScriptTest {
         .Func<Defaults<&Extras::Keep, Mode::On>>("Keep")
         .Func<Defaults<&Extras::Call, nullptr, nullptr>>("Call")
         .Method<Defaults<&addTwice, 1>>("AddTwice")
+        .Func<Defaults<&Extras::Times, Fraction{1, 4}>>("Quarter")
+        .Func<Defaults<&Extras::Times>>("Times")
         .Func<&Extras::Size>("Size")
         .Func<&Extras::Name>("Name")
         .Func<&Extras::Kind>("Kind")
@@ -462,6 +465,8 @@ TEST_F(BindingTest, DefaultsFillLeftOutTrailingArguments) {
       {"function and table", "Test.Ns.Extras.Call(function(t) return t.k end, {k = 'v'})", "v"},
       {"free function with the object first", "x:AddTwice(3)", "3"},
       {"free function, all given", "x:AddTwice(3, 2)", "9"},
+      {"fractional default", "Test.Ns.Extras.Quarter(2)", "0.5"},
+      {"no defaults, all given", "Test.Ns.Extras.Times(2, 3)", "6"},
   };
   for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
 
@@ -472,6 +477,8 @@ TEST_F(BindingTest, DefaultsFillLeftOutTrailingArguments) {
       {"bad type in a given default position", "x:Clamp(1, 'lo')", "invalid arguments to method: Test.Ns.Extras.Clamp"},
       {"bad object", "Test.Ns.Extras.Owner(1, x)", "invalid arguments to method: Test.Ns.Extras.Owner"},
       {"wrong self", "Test.Ns.Extras.Clamp(w, 1)", "invalid arguments to method: Test.Ns.Extras.Clamp"},
+      {"no defaults: another count", "Test.Ns.Extras.Times(2)", "invalid arguments to method: Test.Ns.Extras.Times"},
+      {"no defaults: a bad type", "Test.Ns.Extras.Times(2, 'x')", "invalid arguments to method: Test.Ns.Extras.Times"},
   };
   for (const auto& c : errors) EXPECT_EQ(RunError(c.code), c.error) << c.name;
 }
