@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Package.h"
+#include "tests/platform/ui/UiObjects.h"
 #include "tests/support/ComponentFixture.h"
 #include "ui/GuiExtend.h"
 
@@ -18,16 +19,7 @@ namespace {
 using engine::Resources;
 using testing::HasSubstr;
 
-template <class T = ui::Object>
-T* Make(const std::string& name, ui::Component* parent = nullptr, float x = 0, float y = 0, float w = 0,
-        float h = 0) {
-  T* o = Resources::Create<T>();
-  o->SetName(name);
-  o->SetXY(x, y);
-  o->SetSize(w, h);
-  if (parent) parent->AddChild(o);
-  return o;
-}
+using ui_test::Make;
 
 class GuiExtendViewTest : public testing_support::ComponentTest {
  protected:

@@ -300,6 +300,33 @@ TEST_F(GuiRenderImageTest, NothingPilesUpOverManyCalls) {
   EXPECT_EQ(Resources::LiveCount<engine::RenderTexture>(), 0u);
 }
 
+TEST_F(GuiRenderImageTest, SetUpFromAnObjectTemplate) {
+  catalog::Prefab view("modelview", {{"root",
+                                      {{"name", "View"},
+                                       {"components",
+                                        {{{"type", "GuiRenderImage"},
+                                          {"fields",
+                                           {{"_camera", "cam"}, {"_root", "models"}, {"_background", "bg"},
+                                            {"_backgroupShader", "UI/Background"}, {"rtScale", 2},
+                                            {"_cacheTexture", false}}}}}},
+                                       {"children",
+                                        {{{"name", "cam"}, {"components", {{{"type", "Camera"}}}}},
+                                         {{"name", "models"}, {"children", {{{"name", "ship"}}}}},
+                                         {{"name", "bg"}}}}}}});
+  GameObject* go = view.Instantiate(nullptr, false);
+  auto* g = go->GetComponent<GuiRenderImage>();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->rtScale, 2);
+  EXPECT_FALSE(g->_cacheTexture);
+  EXPECT_EQ(g->_backgroupShader.Get(), engine::Shader::Find("UI/Background"));
+  ASSERT_NE(g->_camera.Get(), nullptr);
+  EXPECT_EQ(g->_camera->cullingMask(), 1);
+  EXPECT_FALSE(g->_camera->enabled());
+  EXPECT_EQ(g->_root->Find("ship")->gameObject()->layer(), GuiRenderImage::HIDDEN_LAYER);
+  EXPECT_EQ(g->_background->gameObject()->GetName(), "bg");
+  EXPECT_EQ(g->_model1.Get(), nullptr);
+}
+
 TEST_F(GuiRenderImageTest, PreviewPutsACopyIntoThe3DLoader) {
   catalog::Prefab prefab("ship", {{"root", {{"name", "Ship"}, {"position", {4, 5, 6}}}}});
   auto* loader = Make<ui::Loader3D>(0, 0, 64.9f, 32);

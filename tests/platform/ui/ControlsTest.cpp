@@ -18,16 +18,6 @@ using engine::Resources;
 using engine::Vector2;
 using testing::HasSubstr;
 
-template <class T = ui::Object>
-T* Make(const char* name, ui::Component* parent = nullptr, float x = 0, float y = 0, float w = 0, float h = 0) {
-  T* o = Resources::Create<T>();
-  o->SetName(name);
-  o->SetXY(x, y);
-  o->SetSize(w, h);
-  if (parent) parent->AddChild(o);
-  return o;
-}
-
 std::string Names(const ui::Component& c) {
   std::string s;
   for (int i = 0; i < c.numChildren(); ++i) s += (i ? " " : "") + c.GetChildAt(i)->GetName();

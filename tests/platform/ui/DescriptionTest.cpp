@@ -103,7 +103,7 @@ TEST(PackageDescription, RefusesWhatDoesNotFit) {
       {"two names alike", with([](json& j) { j[items][2]["name"] = "star"; }), "two items have the name \"star\""},
       {"image of no atlas", with([](json& j) { j[items][1]["atlas"] = "zz"; }), "image star names no item \"zz\""},
       {"image of a sound", with([](json& j) { j[items][1]["atlas"] = "s0"; }), "which is not an atlas"},
-      {"unknown node type", with([](json& j) { j[items][3]["children"][0]["type"] = "list"; }), "unknown type \"list\""},
+      {"unknown node type", with([](json& j) { j[items][3]["children"][0]["type"] = "slider"; }), "unknown type \"slider\""},
       {"width alone", with([](json& j) { j[items][3]["children"][1]["width"] = 3; }), "go together"},
       {"negative size", with([](json& j) { j[items][3]["children"][0]["width"] = -1; }), "must not be negative"},
       {"a size past a float", with([](json& j) { j[items][3]["width"] = 1e39; }), "out of range"},

@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/Package.h"
+#include "tests/platform/ui/UiObjects.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ui_test {
