@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
@@ -44,15 +43,12 @@ bool EngineUtils::CheckInSquare(const Vector3& pos1, const Vector3& pos2, const 
 Vector3 EngineUtils::ToPlane(const Vector3& pos1, const Vector3& pos2) { return {pos1.x - pos2.x, 0, pos1.z - pos2.z}; }
 
 engine::Transform* EngineUtils::GetTransform(engine::Transform& root, std::string_view name) {
-  // Depth first without recursion: scene trees may be deep.
-  std::vector<engine::Transform*> pending{&root};
-  while (!pending.empty()) {
-    engine::Transform* t = pending.back();
-    pending.pop_back();
-    if (t->gameObject()->GetName() == name) return t;
-    for (int i = t->childCount() - 1; i >= 0; --i) pending.push_back(t->GetChild(i));
-  }
-  return nullptr;
+  engine::Transform* found = nullptr;
+  root.gameObject()->Walk(true, [&](engine::GameObject& go) {
+    if (go.GetName() == name) found = go.transform();
+    return found == nullptr;
+  });
+  return found;
 }
 
 namespace {

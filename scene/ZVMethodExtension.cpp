@@ -160,13 +160,10 @@ void ZVMethodExtension::SetLayer(engine::GameObject& go, int layer, bool full) {
 
 void ZVMethodExtension::SetLayerFull(engine::Transform& tr, int layer) {
   engine::LayerMask::Check(layer);
-  std::vector<engine::Transform*> pending{&tr};
-  while (!pending.empty()) {
-    engine::Transform* t = pending.back();
-    pending.pop_back();
-    t->gameObject()->SetLayer(layer);
-    for (int i = 0; i < t->childCount(); ++i) pending.push_back(t->GetChild(i));
-  }
+  tr.gameObject()->Walk(true, [layer](engine::GameObject& go) {
+    go.SetLayer(layer);
+    return true;
+  });
 }
 
 engine::AnimationState* ZVMethodExtension::GetAnimationState(engine::Animation& anim, std::string_view name) {

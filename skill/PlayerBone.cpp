@@ -1,9 +1,8 @@
 #include "skill/PlayerBone.h"
 
-#include <vector>
-
 #include "platform/engine/ComponentKinds.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
 
 namespace skill {
 
@@ -24,16 +23,12 @@ PlayerBone::~PlayerBone() = default;
 
 engine::Transform* PlayerBone::GetChild(engine::Transform* parentTF, std::string_view childName) {
   if (!parentTF) return nullptr;
-  // An explicit stack, so that a deep hierarchy cannot exhaust the native one; the order is that of the
-  // recursive search.
-  std::vector<engine::Transform*> pending{parentTF};
-  while (!pending.empty()) {
-    engine::Transform* t = pending.back();
-    pending.pop_back();
-    if (engine::Transform* hit = t->Find(childName)) return hit;
-    for (int i = t->childCount() - 1; i >= 0; --i) pending.push_back(t->GetChild(i));
-  }
-  return nullptr;
+  engine::Transform* hit = nullptr;
+  parentTF->gameObject()->Walk(true, [&](engine::GameObject& go) {
+    hit = go.transform()->Find(childName);
+    return hit == nullptr;
+  });
+  return hit;
 }
 
 void PlayerBone::Awake() {

@@ -53,9 +53,9 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
   const std::string_view rest = slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
   GameObject* found = nullptr;
   for (GameObject* root : engine->scene().roots_) {
-    auto match = [&](const GameObject& go) {
+    auto match = [&](GameObject& go) {
       if (go.GetName() != first) return true;
-      GameObject* at = const_cast<GameObject*>(&go);
+      GameObject* at = &go;
       if (!rest.empty()) {
         Transform* t = go.transform_->Find(rest);
         at = t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
@@ -157,11 +157,16 @@ void GameObject::Attach(std::unique_ptr<Component> c, const std::function<void(C
   if (ref) Lifecycle::Refresh(raw);
 }
 
-bool GameObject::Walk(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+bool GameObject::Walk(bool includeInactive, const std::function<bool(GameObject&)>& visit) const {
   if (!includeInactive && !activeInHierarchy()) return true;
-  if (!visit(*this)) return false;
-  for (Transform* child : transform_->children_)
-    if (!child->gameObject()->Walk(includeInactive, visit)) return false;
+  std::vector<Transform*> pending{transform_};
+  while (!pending.empty()) {
+    Transform* t = pending.back();
+    pending.pop_back();
+    if (!visit(*t->gameObject())) return false;
+    for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it)
+      if (includeInactive || (*it)->gameObject()->active_self_) pending.push_back(*it);
+  }
   return true;
 }
 

@@ -84,6 +84,10 @@ class GameObject final : public Object {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
+  // Visits the object and its descendants depth first, children in order, while `visit` returns true;
+  // inactive objects (and what lies under them) only with `includeInactive`. Returns false when `visit`
+  // stopped it. Uses no recursion, so a deep tree cannot exhaust the native stack.
+  bool Walk(bool includeInactive, const std::function<bool(GameObject&)>& visit) const;
   // Depth first over this object and its descendants; inactive objects only with `includeInactive`.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -113,8 +117,6 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject(std::string name, Scene* scene);
   void Attach(std::unique_ptr<Component> c, const std::function<void(Component&)>& init);
-  // Visits the object and its descendants depth first while `visit` returns true.
-  bool Walk(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
 
   Scene* scene_;
   Transform* transform_ = nullptr;
