@@ -363,24 +363,17 @@ ZipExtractor::ZipExtractor(const fs::path& archive, const fs::path& dir, UnzipFi
   int err = 0;
   m.za = zip_open(m.archive.c_str(), ZIP_RDONLY, &err);
   if (!m.za) throw ZipError("cannot open zip archive " + m.archive + ": " + engine::ZipErrorText(err));
+  // From here a throw closes the archive through ~Impl: impl_ is a complete member.
   m.progress.entries_total = zip_get_num_entries(m.za, 0);
   for (zip_int64_t i = 0; i < m.progress.entries_total; ++i) {
     zip_stat_t st;
-    if (zip_stat_index(m.za, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
-      std::string why = zip_strerror(m.za);
-      m.Close();
-      throw ZipError("damaged zip archive " + m.archive + ": " + why);
-    }
+    if (zip_stat_index(m.za, static_cast<zip_uint64_t>(i), 0, &st) != 0)
+      throw ZipError("damaged zip archive " + m.archive + ": " + zip_strerror(m.za));
     if (st.valid & ZIP_STAT_COMP_SIZE) m.progress.compressed_total += static_cast<int64_t>(st.comp_size);
     if (st.valid & ZIP_STAT_SIZE) m.progress.bytes_total += static_cast<int64_t>(st.size);
   }
-  try {
-    CheckNoOverlap(m.archive, m.za);
-    m.target = std::make_unique<TargetFolder>(dir);
-  } catch (const ZipError&) {
-    m.Close();
-    throw;
-  }
+  CheckNoOverlap(m.archive, m.za);
+  m.target = std::make_unique<TargetFolder>(dir);
 }
 
 ZipExtractor::~ZipExtractor() = default;

@@ -68,8 +68,6 @@ class TargetFolder {
   TargetFolder(const TargetFolder&) = delete;
   TargetFolder& operator=(const TargetFolder&) = delete;
 
-  const std::string& path() const { return path_; }
-
   // Creates the folder `rel` below the target, with its missing parents. Throws ZipError.
   void CreateFolder(std::string_view rel);
 
