@@ -8,9 +8,9 @@
 // set, is as for DownSession (content/DownSession.h): the file never grows past the announced length, a
 // longer local file starts again from nothing, and a link at the file's name is replaced, never written
 // through. At the application's quit the component goes with every other object, and its transfer ends
-// with it. A stalled transfer fails after the setting
-// keys::kReadTimeoutMs (content/SettingsKeys.h). With maxTryTime above 0 an unfinished download is tried
-// again after 3 s of game time, resuming from the file on disk.
+// with it. A stalled transfer fails after the setting keys::kReadTimeoutMs (content/SettingsKeys.h). With
+// maxTryTime above 0 an unfinished download is tried again after 3 s of game time, resuming from the file
+// on disk.
 #pragma once
 
 #include <cstdint>

@@ -16,7 +16,6 @@
 // or interrupted one is retried at the next start. Scripts are read through the codec (files/ScriptFile.h).
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,7 +27,6 @@ namespace host {
 
 class ZVLuaClient : public script::Client {
  public:
-
   // A notice shown while the packaged folders are extracted; set by the scene.
   engine::Ref<engine::GameObject> unzipTips;
 

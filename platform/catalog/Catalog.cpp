@@ -6,9 +6,9 @@
 #include <unordered_map>
 
 #include "platform/catalog/ContentReader.h"
-#include "platform/catalog/SettingsKeys.h"
 #include "platform/catalog/EngineAssets.h"
 #include "platform/catalog/Format.h"
+#include "platform/catalog/SettingsKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
