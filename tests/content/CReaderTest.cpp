@@ -11,7 +11,6 @@ using namespace testing_support;
 
 namespace {
 
-
 class CReaderTest : public ScriptedContentFixture {
  protected:
   // Every line hasLine/readline give, joined by '|', then what readline gives after the last hasLine.

@@ -48,12 +48,10 @@ class DownloadTest : public ContentFixture, public testing::WithParamInterface<V
     ContentFixture::SetUp();
     fs::path src = dir / "src";
     fs::create_directories(src);
-    MakeZip(src / "a.zip", {
-                                          {"a.txt", std::string(3000, 'a')},
-                                          {"dir/b.bin", RandomBytes(60000, 7), true},
-                                          {"c d\\e.txt", "hello"},
-                                          {"empty/", ""},
-                                      });
+    MakeZip(src / "a.zip", {{"a.txt", std::string(3000, 'a')},
+                            {"dir/b.bin", RandomBytes(60000, 7), true},
+                            {"c d\\e.txt", "hello"},
+                            {"empty/", ""}});
     archive = ReadFile(src / "a.zip");
   }
   void TearDown() override {

@@ -34,8 +34,8 @@ class NginxTest : public ContentFixture {
     if (Nginx::Binary().empty()) GTEST_SKIP() << "nginx is not installed (./dev installs nginx-light)";
     fs::create_directories(dir / "www");
     MakeZip(dir / "www" / "pack.zip", {{"sdata/a.lua", std::string(50000, 'l')},
-                                                  {"config/b.csv", RandomBytes(300000, 9), true},
-                                                  {"data/android/c.bundle", RandomBytes(100000, 8)}});
+                                       {"config/b.csv", RandomBytes(300000, 9), true},
+                                       {"data/android/c.bundle", RandomBytes(100000, 8)}});
     archive = ReadFile(dir / "www" / "pack.zip");
     nginx = std::make_unique<Nginx>(dir / "www", dir / "nginx");
   }
@@ -46,7 +46,7 @@ class NginxTest : public ContentFixture {
 
   void ExpectUnpacked(const fs::path& out) {
     EXPECT_EQ(Tree(out), (std::set<std::string>{"sdata/", "sdata/a.lua", "config/", "config/b.csv", "data/",
-                                                           "data/android/", "data/android/c.bundle"}));
+                                                "data/android/", "data/android/c.bundle"}));
     EXPECT_EQ(ReadFile(out / "config/b.csv"), RandomBytes(300000, 9));
   }
 

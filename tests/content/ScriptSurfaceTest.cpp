@@ -11,7 +11,6 @@ using namespace testing_support;
 
 namespace {
 
-
 class DownloadScriptTest : public ScriptedContentFixture {
  protected:
   void TearDown() override {

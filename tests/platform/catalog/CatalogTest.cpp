@@ -8,15 +8,14 @@
 #include <thread>
 
 #include "platform/catalog/Catalog.h"
-#include "tests/platform/catalog/CatalogFixture.h"
 #include "platform/catalog/Format.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/Settings.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Texture.h"
+#include "tests/platform/catalog/CatalogFixture.h"
 #include "tests/support/HttpFaultServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipFixture.h"
@@ -360,12 +359,13 @@ TEST_F(CatalogTest, MalformedFilesFailWithTheirReason) {
 }
 
 TEST_F(CatalogTest, ReadsEntriesOfThePackage) {
-  testing_support::MakeZip(dir / "pkg.zip",
-                     {{"assets/c/ui.bundle", Bundle({{"t", {{"type", "TextAsset"}, {"text", "in package"}}}}).dump()}});
+  testing_support::MakeZip(
+      dir / "pkg.zip", {{"assets/c/ui.bundle", Bundle({{"t", {{"type", "TextAsset"}, {"text", "in package"}}}}).dump()}});
   const std::string good = "jar:file://" + (dir / "pkg.zip").string() + "!/assets/c/ui.bundle";
   // A stored entry whose data no longer matches its checksum.
-  testing_support::MakeZip(dir / "bad.zip", {{"assets/c/ui.bundle",
-                                        Bundle({{"t", {{"type", "TextAsset"}, {"text", "damaged!"}}}}).dump(), true}});
+  testing_support::MakeZip(
+      dir / "bad.zip",
+      {{"assets/c/ui.bundle", Bundle({{"t", {{"type", "TextAsset"}, {"text", "damaged!"}}}}).dump(), true}});
   std::string bytes = testing_support::ReadFile(dir / "bad.zip");
   bytes[bytes.find("damaged!")] = 'D';
   WriteFile(dir / "bad.zip", bytes);

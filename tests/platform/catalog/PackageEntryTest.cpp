@@ -46,8 +46,8 @@ TEST(PackageEntryTest, CatalogAndWebRequestReadTheSameEntry) {
 
   const std::string package = (dir / "app%41.zip").string();
   testing_support::MakeZip(package, {{"assets/100%.bundle", TextBundle("lone")},
-                               {"assets/a%20b.bundle", TextBundle("escaped")},
-                               {"assets/c d.bundle", TextBundle("spaced")}});
+                                      {"assets/a%20b.bundle", TextBundle("escaped")},
+                                      {"assets/c d.bundle", TextBundle("spaced")}});
   const struct {
     const char* name;
     const char* entry;

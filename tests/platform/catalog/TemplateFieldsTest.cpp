@@ -11,7 +11,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
@@ -174,7 +173,6 @@ class TemplateFieldsTest : public catalog_test::CatalogFixture {
             {"clip/walk", {{"type", "AnimationClip"}, {"length", 1.25}}},
             {"spine/hero", {{"type", "SkeletonDataAsset"}, {"x", -50}, {"y", 0}, {"width", 100}, {"height", 180}}}};
   }
-
 };
 
 TEST_F(TemplateFieldsTest, FieldsAreSetBeforeTheCreationCalls) {
