@@ -464,7 +464,7 @@ TEST_F(WorkerDownloadTest, NoUnzipFolderMeansNoUnpacking) {
   EXPECT_EQ(s->GetDownloadProgress(), 0.9f);
 }
 
-// The numbers: the default read time-out of 15000 ms, a body that stops after 3000 bytes.
+// With the setting left out, the default read time-out of 15000 ms ends a body that stops after 3000 bytes.
 TEST_F(WorkerDownloadTest, AStallEndsFifteenSecondsAfterTheLastByteByDefault) {
   engine::Settings::Remove("download.read_timeout_ms");
   Resource r;
