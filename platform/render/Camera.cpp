@@ -93,8 +93,7 @@ void Camera::Render() {
       }
     }
   }
-  renders_.push_back(std::move(r));
-  while (renders_.size() > RecordsKept()) renders_.pop_front();
+  KeepRecord(renders_, std::move(r));
   if (Settings::Get(keys::kImageCallbacks) != 0) RunImageCallbacks();
 }
 

@@ -16,12 +16,6 @@ Records& R() {
   static Records r;
   return r;
 }
-
-template <class T>
-void Keep(std::deque<T>& list, T record) {
-  list.push_back(std::move(record));
-  while (list.size() > RecordsKept()) list.pop_front();
-}
 }  // namespace
 
 size_t RecordsKept() {
@@ -30,11 +24,11 @@ size_t RecordsKept() {
 
 void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material, int pass) {
   const int w = dest ? dest->width() : Screen::width(), h = dest ? dest->height() : Screen::height();
-  Keep(R().blits, BlitRecord{Ref<Texture>(source), Ref<RenderTexture>(dest), Ref<Material>(material), pass, w, h});
+  KeepRecord(R().blits, BlitRecord{Ref<Texture>(source), Ref<RenderTexture>(dest), Ref<Material>(material), pass, w, h});
 }
 
 void Graphics::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& background) {
-  Keep(R().clears, ClearRecord{Ref<RenderTexture>(RenderTexture::active()), clearDepth, clearColor, background});
+  KeepRecord(R().clears, ClearRecord{Ref<RenderTexture>(RenderTexture::active()), clearDepth, clearColor, background});
 }
 
 const std::deque<Graphics::BlitRecord>& Graphics::blits() { return R().blits; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <utility>
 
 #include "platform/engine/Math.h"
 #include "platform/render/Material.h"
@@ -43,5 +44,12 @@ class Graphics {
 
 // How many records cameras and Graphics keep.
 size_t RecordsKept();
+
+// Appends a record, dropping the oldest beyond RecordsKept().
+template <class T>
+void KeepRecord(std::deque<T>& records, T record) {
+  records.push_back(std::move(record));
+  while (records.size() > RecordsKept()) records.pop_front();
+}
 
 }  // namespace engine

@@ -22,8 +22,8 @@ class CameraMixer final : public timeline::PlayableBehaviour {
  public:
   void ProcessFrame(timeline::Playable mixer, const timeline::FrameData&, engine::Object* playerData) override {
     auto* brain = dynamic_cast<CameraBrain*>(playerData);
-    if (brain) brain_ = engine::Ref<CameraBrain>(brain);
     if (!brain) return;
+    brain_ = engine::Ref<CameraBrain>(brain);
     VirtualCamera* shot = nullptr;
     for (int i = 0, n = mixer.GetInputCount(); i < n && !shot; ++i) {
       if (mixer.GetInputWeight(i) <= 0) continue;

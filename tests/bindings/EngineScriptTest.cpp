@@ -2,25 +2,26 @@
 // setting fields before the creation calls), Time, layers, cameras and render resources.
 #include <gtest/gtest.h>
 
-#include "bindings/Bindings.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
-#include "tests/support/ScriptFixture.h"
+#include "tests/support/ScriptEngineFixture.h"
 
 namespace {
 
-class EngineScriptTest : public testing_support::ScriptTest {
+class EngineScriptTest : public testing_support::ScriptEngineTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
-    bindings::RegisterAll(state);
+    ScriptEngineTest::SetUp();
     engine::Screen::SetResolution(800, 600);
   }
   void TearDown() override {
     engine::Screen::ResetResolution();
-    ScriptTest::TearDown();
+    ScriptEngineTest::TearDown();
   }
-  engine::Engine engine;
+};
+
+struct EvalCase {
+  const char* expr;
+  const char* result;
 };
 
 TEST_F(EngineScriptTest, ComponentsByName) {
@@ -33,10 +34,7 @@ TEST_F(EngineScriptTest, ComponentsByName) {
     cam = root:AddComponent('Camera')
     lb = root:AddComponent('LuaBehaviour')
   )"), "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"tostring(cam)", "root (Camera)"},
       {"root:GetComponent('Camera') == cam", "true"},
       {"root:GetComponent('Behaviour') == cam", "true"},  // found by a base kind, pushed as itself
@@ -69,12 +67,9 @@ TEST_F(EngineScriptTest, FieldsBeforeTheCreationCallsOnAnInactiveObject) {
 }
 
 TEST_F(EngineScriptTest, TimeLayersAndRandom) {
-  engine.RunFrame(0.1);
-  engine.RunFrame(0.1);
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  engine->RunFrame(0.1);
+  engine->RunFrame(0.1);
+  const EvalCase cases[] = {
       {"Time.frameCount", "2"},
       {"string.format('%.2f', Time.deltaTime)", "0.10"},
       {"string.format('%.2f', Time.unscaledTime)", "0.20"},
@@ -87,7 +82,7 @@ TEST_F(EngineScriptTest, TimeLayersAndRandom) {
   };
   for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
   ASSERT_EQ(Run("Time.timeScale = 0.5"), "");
-  engine.RunFrame(0.1);
+  engine->RunFrame(0.1);
   EXPECT_EQ(Eval("string.format('%.2f %.2f', Time.deltaTime, Time.unscaledDeltaTime)"), "0.05 0.10");
 
   ASSERT_EQ(Run("go = GameObject.New('l'); go.layer = 10"), "");
@@ -113,10 +108,7 @@ TEST_F(EngineScriptTest, CamerasAndRenderResources) {
     RenderTexture.active = rt
     cam:Render()
   )"), "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"Camera.main == cam", "true"},
       {"string.format('%.1f %.1f %.1f', p.x, p.y, p.z)", "400.0 300.0 5.0"},
       {"v.z", "-2"},
@@ -146,10 +138,7 @@ TEST_F(EngineScriptTest, CamerasAndRenderResources) {
     back = MaterialPropertyBlock.New()
     r:GetPropertyBlock(back)
   )"), "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } more[] = {
+  const EvalCase more[] = {
       {"mat:GetFloat(Shader.PropertyToID('_Clip'))", "0.25"},
       {"mat:GetColor('_Color').r", "1"},
       {"own ~= mat and r.sharedMaterial == own", "true"},
@@ -174,10 +163,7 @@ TEST_F(EngineScriptTest, HiddenEnumerationsAndRecordsOnEngineFields) {
     lens = vcam.Lens
     vcam.Lens = { FieldOfView = 30, OrthographicSize = 4 }
   )"), "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"tostring(mode)", "On"},
       {"b.shadowCastingMode == mode", "true"},
       {"ShadowCastingMode", "nil"},  // no table
