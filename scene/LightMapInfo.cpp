@@ -40,7 +40,6 @@ const engine::DeclareKind<LightMapInfo> kLightMapInfoKind("LightMapInfo",
 LightMapInfo::~LightMapInfo() = default;
 
 void LightMapInfo::SaveLightMap() {
-  rendererData.reset();
   terrainRendererData.reset();
   rendererData.emplace();
   for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>())

@@ -1,6 +1,5 @@
 #include "scene/QualityCtrl.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/engine/ComponentKinds.h"

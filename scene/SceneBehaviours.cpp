@@ -88,7 +88,10 @@ const DeclareKind<ResetAxis> kResetAxisKind("ResetAxis", Fields<ResetAxis>().Add
 // The object and every descendant, inactive ones included.
 void SetActiveAll(engine::GameObject* go, bool active) {
   std::vector<engine::Ref<engine::GameObject>> all;
-  for (engine::Transform* t : go->GetComponentsInChildren<engine::Transform>(true)) all.emplace_back(t->gameObject());
+  go->Walk(true, [&](engine::GameObject& o) {
+    all.emplace_back(&o);
+    return true;
+  });
   for (auto& ref : all)
     if (engine::GameObject* o = ref.Get()) o->SetActive(active);
 }

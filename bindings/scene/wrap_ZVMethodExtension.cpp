@@ -48,12 +48,11 @@ void RegisterZVMethodExtension(script::State& s) {
       .Func<&Ext::AddStackCamera>("AddStackCamera")
       .Func<&Ext::ClearStackCamera>("ClearStackCamera")
       .Func<&Ext::DebugSocket>("DebugSocket")
+      .Func<&Ext::SetSpeed>("SetSpeed")
       .StaticField<&Yorvu::Quorlin::SocketBase::SocketDebug::on>("logSocketEv");
 
-  // Timeline players.
-  script::Library<ZVMethodExtension>::Extend(s).Func<&ZVMethodExtension::SetSpeed>("SetSpeed");
-  script::Class<timeline::PlayableDirector>::Extend(s).Method<&ZVMethodExtension::SetSpeed>("SetSpeed");
   // The same helpers as methods of their first argument's engine type.
+  script::Class<timeline::PlayableDirector>::Extend(s).Method<&Ext::SetSpeed>("SetSpeed");
   script::Class<engine::Animation>::Extend(s)
       .Method<script::Defaults<&Ext::GetAnimationState, script::Literal("")>>("GetAnimationState")
       .Method<script::Defaults<&Ext::PlayFirstAnimClip, true>>("PlayFirstAnimClip");

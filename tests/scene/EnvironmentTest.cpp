@@ -428,9 +428,7 @@ TEST_F(EnvironmentTest, StageCurvesAndTemplateKindAsScriptsSeeThem) {
     conf = GameObject.New('conf'):AddComponent('SceneConf')
     conf.mainCamera = cam
   )"), "");
-  GameObject* confObject = nullptr;
-  for (GameObject* go : engine->scene().GetRootGameObjects())
-    if (go->GetName() == "conf") confObject = go;
+  GameObject* confObject = GameObject::Find("conf");
   ASSERT_NE(confObject, nullptr);
   confObject->GetComponent<SceneConf>()->type = SceneConf::SceneType::GATE;
   const struct {

@@ -27,11 +27,11 @@ using engine::Vector3;
 // Scene objects of the scene, inactive ones and descendants included.
 size_t LiveObjects() {
   size_t n = 0;
-  std::function<void(Transform*)> count = [&](Transform* t) {
-    ++n;
-    for (int i = 0; i < t->childCount(); ++i) count(t->GetChild(i));
-  };
-  for (GameObject* root : engine::Engine::Current()->scene().GetRootGameObjects()) count(root->transform());
+  for (GameObject* root : engine::Engine::Current()->scene().GetRootGameObjects())
+    root->Walk(true, [&](GameObject&) {
+      ++n;
+      return true;
+    });
   return n;
 }
 
