@@ -1,10 +1,10 @@
 #include "ui/GuiRenderImage.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "platform/engine/ComponentKinds.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
@@ -109,9 +109,10 @@ void GuiRenderImage::SetMainTarget(engine::GameObject*) {}
 
 void GuiRenderImage::SetLayer(engine::GameObject* sceneObject, int layer) {
   if (!sceneObject) return;
-  sceneObject->SetLayer(layer);
-  engine::Transform* t = sceneObject->transform();
-  for (int i = 0; i < t->childCount(); ++i) SetLayer(t->GetChild(i)->gameObject(), layer);
+  sceneObject->Walk(true, [layer](engine::GameObject& go) {
+    go.SetLayer(layer);
+    return true;
+  });
 }
 
 void GuiRenderImage::Render(void*) {

@@ -2,7 +2,6 @@
 // scroll panes, lists, buttons, labels, text fields, loaders, 3D loaders and graphs. Main thread only.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -39,7 +38,6 @@ class Transition {
   bool playing() const { return tween_ && tween_->IsActive(); }
   // Times Play was called.
   int plays() const { return plays_; }
-  const tween::TweenerPtr& tweener() const { return tween_; }
 
  private:
   Component* owner_;

@@ -42,7 +42,7 @@ class Reader {
     return id;
   }
 
-  // A finite number that fits a float; `minimum` 0 for sizes.
+  // A finite number that fits a float, at least 0 with `nonNegative` (sizes); `given` says whether it was.
   float Number(const json& obj, const char* name, const std::string& ctx, bool nonNegative, bool* given) const {
     auto it = obj.find(name);
     if (given) *given = it != obj.end();

@@ -24,7 +24,7 @@ const char* PackageItemTypeName(PackageItemType type);
 
 // One object of a component's tree.
 struct NodeDesc {
-  std::string type;  // a node type (Objects.h: "object", "image", "component")
+  std::string type;  // a node type (Object.h: FindNodeType)
   std::string name;
   float x = 0, y = 0;
   float width = 0, height = 0;

@@ -62,6 +62,11 @@ void GiveBack(PackageItemType type, engine::Object* asset, DestroyMethod method)
   }
 }
 
+[[noreturn]] void NestTooDeep(const std::string& where) {
+  throw PackageError("component " + where + ": objects nest deeper than " + std::to_string(kMaxNodeDepth) +
+                     " levels");
+}
+
 }  // namespace
 
 // ---- registry
@@ -165,6 +170,8 @@ void Package::Build() {
     if (item->type() == PackageItemType::Image && !item->desc_.atlas.empty()) item->atlas_ = GetItem(item->desc_.atlas);
 }
 
+bool Package::Owns(const PackageItemPtr& item) const { return item && item->owner_.lock().get() == this; }
+
 PackageItemPtr Package::GetItem(std::string_view id) const {
   for (const auto& i : items_)
     if (i->id() == id) return i;
@@ -178,7 +185,7 @@ PackageItemPtr Package::GetItemByName(std::string_view name) const {
 }
 
 engine::Object* Package::GetItemAsset(const PackageItemPtr& item) {
-  if (!item || item->owner_.lock().get() != this)
+  if (!Owns(item))
     throw std::invalid_argument("GetItemAsset: the item is not one of package " + name() + "'s");
   switch (item->type()) {
     case PackageItemType::Component:
@@ -213,7 +220,7 @@ engine::Object* Package::GetItemAsset(const PackageItemPtr& item) {
 }
 
 bool Package::SetItemAsset(const PackageItemPtr& item, engine::Object* asset, DestroyMethod method) {
-  if (removed_ || !item || item->owner_.lock().get() != this) return false;
+  if (removed_ || !Owns(item)) return false;
   item->requested_ = false;
   engine::Object* old = item->asset();
   const DestroyMethod oldMethod = item->destroy_method_;
@@ -243,7 +250,7 @@ Object* Package::CreateObject(std::string_view resName) {
 }
 
 Object* Package::CreateObject(const PackageItemPtr& item) {
-  if (!item || item->owner_.lock().get() != this || item->type() != PackageItemType::Component)
+  if (!Owns(item) || item->type() != PackageItemType::Component)
     throw std::invalid_argument("CreateObject: the item is not a component of package " + name());
   return Make(item, 0);
 }
@@ -252,9 +259,7 @@ Object* Package::CreateObject(const PackageItemPtr& item) {
 // packages too, which the reader could not follow.
 Object* Package::Make(const PackageItemPtr& item, int depth) {
   const std::string where = name() + "/" + item->name();
-  if (depth + (item->children().empty() ? 0 : 1) > kMaxNodeDepth)
-    throw PackageError("component " + where + ": objects nest deeper than " + std::to_string(kMaxNodeDepth) +
-                       " levels");
+  if (depth + (item->children().empty() ? 0 : 1) > kMaxNodeDepth) NestTooDeep(where);
   auto* c = engine::Resources::Create<Component>();
   try {
     c->SetName(item->name());
@@ -297,9 +302,7 @@ Object* Package::MakeNode(const NodeDesc& node, int depth, const std::string& wh
       }
     }
     if (!node.children.empty()) {
-      if (depth + 1 > kMaxNodeDepth)
-        throw PackageError("component " + where + ": objects nest deeper than " + std::to_string(kMaxNodeDepth) +
-                           " levels");
+      if (depth + 1 > kMaxNodeDepth) NestTooDeep(where);
       auto* c = static_cast<Component*>(obj);
       for (const NodeDesc& n : node.children) c->AddChild(MakeNode(n, depth + 1, where));
     }

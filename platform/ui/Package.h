@@ -160,6 +160,8 @@ class Package : public std::enable_shared_from_this<Package> {
  private:
   static PackagePtr Register(PackagePtr p);
   void Build();
+  // Whether the item is one of its own.
+  bool Owns(const PackageItemPtr& item) const;
   Object* Make(const PackageItemPtr& item, int depth);
   Object* MakeNode(const NodeDesc& node, int depth, const std::string& where);
   PackageItemPtr Resolve(const NodeDesc& node, PackageItemType type, const std::string& where) const;

@@ -5,14 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bindings/Bindings.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/Package.h"
-#include "tests/support/ScriptFixture.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScriptEngineFixture.h"
 
 namespace {
 
@@ -25,13 +21,10 @@ struct Expect {
   const char* result;
 };
 
-class UiScriptTest : public testing_support::ScriptTest {
+class UiScriptTest : public testing_support::ScriptEngineTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
-    engine::Settings::Set("engine.data_path", dir.str());
-    engine_ = std::make_unique<engine::Engine>();
-    bindings::RegisterAll(state);
+    ScriptEngineTest::SetUp();
     const json desc = {
         {"format", "zvui-package"},
         {"version", 1},
@@ -49,15 +42,11 @@ class UiScriptTest : public testing_support::ScriptTest {
   }
   void TearDown() override {
     ui::Package::RemoveAllPackages();
-    engine_.reset();
-    engine::Settings::Remove("engine.data_path");
-    ScriptTest::TearDown();
+    ScriptEngineTest::TearDown();
   }
   void ExpectAll(std::initializer_list<Expect> cases) {
     for (const Expect& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
   }
-  testing_support::TempDir dir;
-  std::unique_ptr<engine::Engine> engine_;
   engine::LogCapture log;
 };
 

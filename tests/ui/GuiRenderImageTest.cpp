@@ -10,6 +10,7 @@
 #include "platform/catalog/Assets.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
+#include "tests/platform/ui/UiObjects.h"
 #include "tests/support/ComponentFixture.h"
 
 namespace {
@@ -19,6 +20,7 @@ using engine::Rect;
 using engine::Resources;
 using engine::Vector2;
 using testing::HasSubstr;
+using ui_test::Make;
 
 class GuiRenderImageTest : public testing_support::ComponentTest {
  protected:
@@ -42,18 +44,9 @@ class GuiRenderImageTest : public testing_support::ComponentTest {
       g._background = engine::Ref<engine::Transform>(background->transform());
       g._backgroupShader = engine::Ref<engine::Shader>(engine::Shader::Find("UI/Background"));
     });
-    graph = Make<ui::Graph>(100, 100, 200, 100);
-    ui::Root::inst()->AddChild(graph);
+    graph = Make<ui::Graph>("graph", ui::Root::inst(), 100, 100, 200, 100);
     SetGlobalObject("gri", gri);
     SetGlobalObject("graph", graph);
-  }
-
-  template <class T>
-  static T* Make(float x, float y, float w, float h) {
-    T* o = Resources::Create<T>();
-    o->SetXY(x, y);
-    o->SetSize(w, h);
-    return o;
   }
 
   // A loose image display object at (x, y) on the screen, w x h, showing a w x h texture (or `region`).
@@ -329,7 +322,7 @@ TEST_F(GuiRenderImageTest, SetUpFromAnObjectTemplate) {
 
 TEST_F(GuiRenderImageTest, PreviewPutsACopyIntoThe3DLoader) {
   catalog::Prefab prefab("ship", {{"root", {{"name", "Ship"}, {"position", {4, 5, 6}}}}});
-  auto* loader = Make<ui::Loader3D>(0, 0, 64.9f, 32);
+  auto* loader = Make<ui::Loader3D>("loader", nullptr, 0, 0, 64.9f, 32);
   GameObject* host = loader->displayObject()->gameObject();
   auto* preview = host->AddComponent<Loader3DPreview>();
   preview->previewObj = engine::Ref<catalog::Prefab>(&prefab);
@@ -344,7 +337,7 @@ TEST_F(GuiRenderImageTest, PreviewPutsACopyIntoThe3DLoader) {
   EXPECT_EQ(loader->wrapTarget(), preview->oldPreview.Get());
 
   // On a scene object whose UI object is no 3D loader.
-  GameObject* other = Make<ui::Graph>(0, 0, 1, 1)->displayObject()->gameObject();
+  GameObject* other = Make<ui::Graph>("other", nullptr, 0, 0, 1, 1)->displayObject()->gameObject();
   auto* wrong = other->AddComponent<Loader3DPreview>();
   wrong->previewObj = engine::Ref<catalog::Prefab>(&prefab);
   wrong->Preview();

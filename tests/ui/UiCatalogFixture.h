@@ -11,6 +11,7 @@
 #include "content/ZVAssetCatalog.h"
 #include "platform/catalog/Catalog.h"
 #include "platform/ui/Package.h"
+#include "tests/platform/ui/UiDescriptions.h"
 #include "tests/support/ContentFixture.h"
 #include "ui/GuiExtend.h"
 
@@ -20,10 +21,6 @@ using nlohmann::json;
 
 inline constexpr int kSlowFrames = 5;
 
-inline json Desc(std::string id, std::string name, json items, json deps = json::array()) {
-  return {{"format", "zvui-package"}, {"version", 1}, {"id", std::move(id)}, {"name", std::move(name)},
-          {"items", std::move(items)}, {"dependencies", std::move(deps)}};
-}
 inline json Dep(std::string name) { return {{"id", name + "-id"}, {"name", name}}; }
 // An atlas, an image of it, a sound and a component showing the image.
 inline json Items(const std::string& component) {

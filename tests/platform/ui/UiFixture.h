@@ -15,28 +15,13 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/Package.h"
+#include "tests/platform/ui/UiDescriptions.h"
 #include "tests/platform/ui/UiObjects.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ui_test {
 
 using nlohmann::json;
-
-inline json Desc(std::string id, std::string name, json items = json::array(), json deps = json::array()) {
-  return {{"format", "zvui-package"}, {"version", 1},          {"id", std::move(id)},
-          {"name", std::move(name)},  {"items", std::move(items)}, {"dependencies", std::move(deps)}};
-}
-
-inline json Item(std::string id, std::string name, std::string kind, std::string file = "") {
-  json j = {{"id", std::move(id)}, {"name", std::move(name)}, {"kind", std::move(kind)}};
-  if (!file.empty()) j["file"] = std::move(file);
-  return j;
-}
-
-inline json Comp(std::string id, std::string name, json children = json::array(), float w = 100, float h = 50) {
-  return {{"id", std::move(id)}, {"name", std::move(name)}, {"kind", "component"},
-          {"width", w},          {"height", h},             {"children", std::move(children)}};
-}
 
 struct Request {
   std::string name, extension, type;
