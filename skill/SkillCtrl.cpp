@@ -1,7 +1,7 @@
 #include "skill/SkillCtrl.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -103,23 +103,17 @@ void SkillCtrl::PreviewTargetPos(float z, float x) {
 }
 
 std::optional<int32_t> SkillCtrl::TargetSlot(std::string_view groupName) {
-  if (groupName.substr(0, kTargetPrefix.size()) != kTargetPrefix) return std::nullopt;
+  if (!groupName.starts_with(kTargetPrefix)) return std::nullopt;
   std::string_view digits = groupName.substr(kTargetPrefix.size());
-  const bool negative = !digits.empty() && digits[0] == '-';
-  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
-  bool ok = !digits.empty();
-  int64_t value = 0;
-  for (char ch : digits) {
-    if (ch < '0' || ch > '9' || value > (int64_t{1} << 31)) {
-      ok = false;
-      break;
-    }
-    value = value * 10 + (ch - '0');
-  }
-  if (negative) value = -value;
-  if (!ok || value < INT32_MIN || value > INT32_MAX)
+  const bool negative = digits.starts_with('-');
+  if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+  // Read unsigned, so that a second sign is refused; INT32_MIN's magnitude is one past INT32_MAX.
+  uint32_t magnitude = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  const uint32_t limit = negative ? uint32_t{1} << 31 : uint32_t{INT32_MAX};
+  if (ec != std::errc() || end != digits.data() + digits.size() || magnitude > limit)
     throw std::invalid_argument("bad target group name: " + std::string(groupName));
-  return static_cast<int32_t>(value);
+  return static_cast<int32_t>(negative ? -int64_t{magnitude} : int64_t{magnitude});
 }
 
 void SkillCtrl::RefreshTimelineMute(timeline::PlayableDirector* director) {

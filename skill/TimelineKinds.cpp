@@ -8,7 +8,6 @@
 #include "skill/ZVLuaEventPlayable.h"
 #include "skill/ZVPlayParticle.h"
 #include "skill/ZVPlayerColor.h"
-#include "skill/ZVTimelineLinstener.h"
 
 namespace skill {
 

@@ -11,22 +11,17 @@ std::vector<ClipKind>& Clips() {
   return kinds;
 }
 
-template <class T>
-TrackKind Kind(std::string name, engine::FieldTable fields = {}) {
-  return {std::move(name), []() -> std::unique_ptr<TrackAsset> { return std::make_unique<T>(); },
-          [](TrackAsset& t) -> void* { return static_cast<T*>(&t); }, std::move(fields)};
-}
-
 // The layer's own kinds come first.
 std::vector<TrackKind>& Tracks() {
   static std::vector<TrackKind> kinds = [] {
+    using detail::MakeTrackKind;
     std::vector<TrackKind> k;
-    k.push_back(Kind<GroupTrack>("GroupTrack"));
-    k.push_back(Kind<PlayableTrack>("PlayableTrack"));
-    k.push_back(Kind<ActivationTrack>(
+    k.push_back(MakeTrackKind<GroupTrack>("GroupTrack"));
+    k.push_back(MakeTrackKind<PlayableTrack>("PlayableTrack"));
+    k.push_back(MakeTrackKind<ActivationTrack>(
         "ActivationTrack",
         engine::Fields<ActivationTrack>().Add<&ActivationTrack::postPlaybackState>("postPlaybackState").table));
-    k.push_back(Kind<ControlTrack>("ControlTrack"));
+    k.push_back(MakeTrackKind<ControlTrack>("ControlTrack"));
     return k;
   }();
   return kinds;

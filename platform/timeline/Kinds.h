@@ -99,13 +99,21 @@ class ClipKinds {
   static void Put(ClipKind kind);
 };
 
+namespace detail {
+// The kind of track type T; the layer's own kinds are made with it too.
+template <class T>
+TrackKind MakeTrackKind(std::string name, engine::FieldTable fields = {}) {
+  static_assert(std::is_base_of_v<TrackAsset, T>);
+  return {std::move(name), []() -> std::unique_ptr<TrackAsset> { return std::make_unique<T>(); },
+          [](TrackAsset& t) -> void* { return static_cast<T*>(&t); }, std::move(fields)};
+}
+}  // namespace detail
+
 class TrackKinds {
  public:
   template <class T>
   static void Declare(std::string name, engine::FieldTable fields = {}) {
-    static_assert(std::is_base_of_v<TrackAsset, T>);
-    Put({std::move(name), []() -> std::unique_ptr<TrackAsset> { return std::make_unique<T>(); },
-         [](TrackAsset& t) -> void* { return static_cast<T*>(&t); }, std::move(fields)});
+    Put(detail::MakeTrackKind<T>(std::move(name), std::move(fields)));
   }
   static const TrackKind* Find(std::string_view name);
 

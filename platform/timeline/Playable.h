@@ -134,7 +134,6 @@ class PlayableGraph : public std::enable_shared_from_this<PlayableGraph> {
   void PauseAll();
   // Clip-pause for playing clips, graph stop (when started) and destroy: the graph's end.
   void Teardown();
-  bool started() const { return started_; }
 
   // The player and the asset are alive; the asset's parts may then be read.
   bool Alive() const { return director_ && asset_; }

@@ -12,6 +12,18 @@ namespace {
 
 using nlohmann::json;
 
+[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw RecordError(where + ": " + what); }
+
+// An object whose members are all among `known`.
+void Members(const json& obj, const std::string& where, std::initializer_list<std::string_view> known) {
+  if (!obj.is_object()) Fail(where, "an object expected");
+  for (const auto& [key, v] : obj.items()) {
+    bool ok = false;
+    for (std::string_view k : known) ok |= key == k;
+    if (!ok) Fail(where, "unknown member \"" + key + "\"");
+  }
+}
+
 class Reader {
  public:
   Reader(TimelineAsset& asset, engine::FieldContext& ctx)
@@ -25,19 +37,6 @@ class Reader {
   }
 
  private:
-  [[noreturn]] static void Fail(const std::string& where, const std::string& what) {
-    throw RecordError(where + ": " + what);
-  }
-
-  static void Members(const json& obj, const std::string& where, std::initializer_list<std::string_view> known) {
-    if (!obj.is_object()) Fail(where, "an object expected");
-    for (const auto& [key, v] : obj.items()) {
-      bool ok = false;
-      for (std::string_view k : known) ok |= key == k;
-      if (!ok) Fail(where, "unknown member \"" + key + "\"");
-    }
-  }
-
   static std::string Text(const json& obj, const char* member, const std::string& where, std::string fallback) {
     auto it = obj.find(member);
     if (it == obj.end()) return fallback;
@@ -122,10 +121,8 @@ class Reader {
 
 std::unique_ptr<TimelineAsset> ReadTimelineAsset(const std::string& name, const nlohmann::json& record,
                                                  engine::FieldContext& ctx) {
-  if (!record.is_object()) throw RecordError(name + ": an object expected");
+  Members(record, name, {"type", "tracks"});
   auto asset = std::make_unique<TimelineAsset>(name);
-  for (const auto& [key, v] : record.items())
-    if (key != "type" && key != "tracks") throw RecordError(name + ": unknown member \"" + key + "\"");
   if (auto t = record.find("tracks"); t != record.end()) Reader(*asset, ctx).Tracks(*t, name + ".tracks", nullptr, 0);
   return asset;
 }

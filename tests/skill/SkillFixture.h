@@ -5,33 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/catalog/Catalog.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resource.h"
-#include "platform/engine/Settings.h"
 #include "platform/timeline/PlayableDirector.h"
 #include "skill/TimelineKinds.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace skill_test {
 
 using nlohmann::json;
 
-class SkillFixture : public ::testing::Test {
+class SkillFixture : public testing_support::EngineFixture {
  protected:
   // Loads of "late/..." complete this many frames after they were asked for.
   static constexpr int kDelayFrames = 2;
 
   void SetUp() override {
-    engine::Settings::Set("engine.data_path", (dir / "data").string());
-    engine::Settings::Set("engine.package_path", (dir / "package").string());
     catalog::Catalog::Reset();
-    engine_ = std::make_unique<engine::Engine>([this] { return now; });
+    EngineFixture::SetUp();
     skill::DeclareTimelineKinds();
     WriteCatalog();
     asset = engine::Resources::Create<timeline::TimelineAsset>("skill");
@@ -40,17 +36,10 @@ class SkillFixture : public ::testing::Test {
     director->SetPlayableAsset(asset);
   }
   void TearDown() override {
-    engine_.reset();
+    EngineFixture::TearDown();
     catalog::Catalog::Reset();
   }
 
-  void Frame(double dt = 0.02) {
-    now += dt;
-    engine_->RunFrame(dt);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
   void EvaluateAt(double t) {
     director->SetTime(t);
     director->Evaluate();
@@ -64,9 +53,6 @@ class SkillFixture : public ::testing::Test {
     return g->GetTrackMixer(&track).GetInput(index).template GetBehaviour<B>();
   }
 
-  testing_support::TempDir dir;
-  double now = 100;
-  std::unique_ptr<engine::Engine> engine_;
   engine::LogCapture log;
   timeline::TimelineAsset* asset = nullptr;
   engine::GameObject* owner = nullptr;
