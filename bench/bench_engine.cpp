@@ -4,7 +4,6 @@
 // pass makes. Fixed steps are off, so the frame pass makes exactly those calls. Prints the ratios.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -12,8 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -27,7 +25,7 @@ struct Idle final : engine::ScriptComponent {
 };
 
 struct World {
-  fs::path dir = fs::temp_directory_path() / "zvbench-engine";
+  testing_support::TempDir dir;
   std::unique_ptr<engine::Engine> engine;
   std::vector<engine::ScriptComponent*> components;
 
@@ -41,11 +39,7 @@ struct World {
       components.push_back(engine::GameObject::Create("c")->AddComponent<Idle>());
     engine->RunFrame(0.016);  // the Start calls are behind us
   }
-  ~World() {
-    engine.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  ~World() { engine.reset(); }
 };
 
 World& TheWorld() {

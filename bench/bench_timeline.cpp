@@ -2,11 +2,8 @@
 // reading its local time, against a hand-written loop that finds each track's active clip in sorted
 // arrays and reads the same local time.
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <vector>
-
-#include <unistd.h>
 
 #include "bench/Ratio.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +12,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/timeline/PlayableDirector.h"
 #include "platform/timeline/Timeline.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -43,12 +41,9 @@ double Next(double t) {
   return t >= kLength ? t - kLength : t;
 }
 
-std::filesystem::path DataDir() {
-  return std::filesystem::temp_directory_path() / ("zv_bench_timeline_" + std::to_string(getpid()));
-}
-
 void BM_TimelineEvaluate(benchmark::State& st) {
-  engine::Settings::Set("engine.data_path", DataDir().string());
+  testing_support::TempDir dir;
+  engine::Settings::Set("engine.data_path", dir.str());
   {
     engine::Engine eng;
     auto* asset = engine::Resources::Create<timeline::TimelineAsset>("bench");
@@ -68,7 +63,6 @@ void BM_TimelineEvaluate(benchmark::State& st) {
     }
     benchmark::DoNotOptimize(g_sum);
   }
-  std::filesystem::remove_all(DataDir());
 }
 
 struct PlainTrack {

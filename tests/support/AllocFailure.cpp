@@ -10,8 +10,6 @@ bool g_hostHookInstalled = false;
 
 const char* HeapName(Heap heap) { return heap == Heap::Script ? "script heap" : "host heap"; }
 
-bool HostHeapHookInstalled() { return g_hostHookInstalled; }
-
 namespace detail {
 
 FailNthAllocation*& HostCounter() {

@@ -17,9 +17,6 @@ enum class Heap { Script, Host };
 
 const char* HeapName(Heap heap);
 
-// Whether this binary replaces operator new with the counting one.
-bool HostHeapHookInstalled();
-
 class FailNthAllocation {
  public:
   // `L` is the state whose allocator Heap::Script wraps; unused for Heap::Host.
@@ -30,8 +27,6 @@ class FailNthAllocation {
 
   // Whether the n-th allocation came (and failed).
   bool fired() const { return fired_; }
-  // The allocations counted so far.
-  long seen() const { return seen_; }
 
   // For the hooks: counts one allocation; true when it is the one to fail.
   bool Take() {

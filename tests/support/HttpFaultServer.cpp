@@ -295,9 +295,4 @@ std::vector<SeenRequest> HttpFaultServer::Gets(const std::string& path) const {
   return out;
 }
 
-void HttpFaultServer::ClearRequests() {
-  std::lock_guard lock(impl_->mu);
-  impl_->requests.clear();
-}
-
 }  // namespace testing_support

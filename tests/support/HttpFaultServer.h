@@ -61,7 +61,6 @@ class HttpFaultServer {
   std::vector<SeenRequest> Requests() const;
   // The GET requests for one path, in order.
   std::vector<SeenRequest> Gets(const std::string& path) const;
-  void ClearRequests();
 
  private:
   struct Impl;

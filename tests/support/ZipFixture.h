@@ -4,12 +4,13 @@
 #include <zip.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 namespace testing_support {
 
@@ -80,16 +81,6 @@ inline uint32_t Get(const std::string& b, size_t at, int bytes) {
 inline void Put(std::string& b, size_t at, int bytes, uint32_t v) {
   for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
 }
-inline std::string ReadAll(const std::filesystem::path& p) {
-  std::string out;
-  if (FILE* f = std::fopen(p.c_str(), "rb")) {
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-  }
-  return out;
-}
 // `bytes` up to its central directory, then `records` as the directory and a matching end record.
 inline std::string WithDirectory(const std::string& bytes, const std::string& records, uint16_t count) {
   const size_t eocd = bytes.size() - 22;
@@ -107,7 +98,7 @@ inline std::string WithDirectory(const std::string& bytes, const std::string& re
 // listing points at the one local header.
 inline std::string OneHeaderListedOften(const std::filesystem::path& scratch, const std::string& data, int copies) {
   MakeZip(scratch, {{"f00", data, true}});
-  const std::string b = overlap::ReadAll(scratch);
+  const std::string b = ReadFile(scratch);
   const size_t eocd = b.size() - 22;
   const std::string record = b.substr(overlap::Get(b, eocd + 16, 4), overlap::Get(b, eocd + 12, 4));
   std::string records;
@@ -124,7 +115,7 @@ inline std::string OneHeaderListedOften(const std::filesystem::path& scratch, co
 // lists too.
 inline std::string EntryInsideAnother(const std::filesystem::path& scratch) {
   MakeZip(scratch, {{"b", "the inner entry's data", true}});
-  const std::string inner = overlap::ReadAll(scratch);
+  const std::string inner = ReadFile(scratch);
   const size_t inner_eocd = inner.size() - 22;
   const size_t inner_cd = overlap::Get(inner, inner_eocd + 16, 4);
   const std::string inner_local = inner.substr(0, inner_cd);
@@ -132,7 +123,7 @@ inline std::string EntryInsideAnother(const std::filesystem::path& scratch) {
 
   const std::string lead = "lead";
   MakeZip(scratch, {{"a", lead + inner_local, true}});
-  const std::string outer = overlap::ReadAll(scratch);
+  const std::string outer = ReadFile(scratch);
   const size_t eocd = outer.size() - 22;
   const size_t cd = overlap::Get(outer, eocd + 16, 4);
   const std::string a_record = outer.substr(cd, overlap::Get(outer, eocd + 12, 4));
