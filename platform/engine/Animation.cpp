@@ -51,12 +51,6 @@ AnimationState* Animation::GetState(std::string_view name) const {
   return nullptr;
 }
 
-std::vector<AnimationState*> Animation::states() const {
-  std::vector<AnimationState*> out;
-  for (auto& s : states_) out.push_back(s.get());
-  return out;
-}
-
 bool Animation::Play() { return clip_ ? Play(clip_->GetName()) : false; }
 
 bool Animation::Play(std::string_view name) {

@@ -182,7 +182,6 @@ struct Rect {
   float xMax() const { return std::fmax(x, x + width); }
   float yMin() const { return std::fmin(y, y + height); }
   float yMax() const { return std::fmax(y, y + height); }
-  bool Contains(const Vector2& p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
   bool Overlaps(const Rect& o) const {
     return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
   }
