@@ -20,10 +20,7 @@ AnimationState::AnimationState(std::string name, AnimationClip* clip) : clip_(cl
 
 float AnimationState::length() const { return clip_ ? clip_->length() : 0.0f; }
 
-Animation::~Animation() {
-  // States go with their Animation; handles to them read as none.
-  states_.clear();
-}
+Animation::~Animation() = default;
 
 void Animation::SetClip(AnimationClip* clip) {
   clip_ = Ref<AnimationClip>(clip);
