@@ -20,10 +20,7 @@ AnimationState::AnimationState(std::string name, AnimationClip* clip) : clip_(cl
 
 float AnimationState::length() const { return clip_ ? clip_->length() : 0.0f; }
 
-Animation::~Animation() {
-  // States go with their Animation; handles to them read as none.
-  states_.clear();
-}
+Animation::~Animation() = default;
 
 void Animation::SetClip(AnimationClip* clip) {
   clip_ = Ref<AnimationClip>(clip);
@@ -49,12 +46,6 @@ AnimationState* Animation::GetState(std::string_view name) const {
   for (auto& s : states_)
     if (s->GetName() == name) return s.get();
   return nullptr;
-}
-
-std::vector<AnimationState*> Animation::states() const {
-  std::vector<AnimationState*> out;
-  for (auto& s : states_) out.push_back(s.get());
-  return out;
 }
 
 bool Animation::Play() { return clip_ ? Play(clip_->GetName()) : false; }

@@ -67,7 +67,6 @@ class Animation final : public Behaviour {
   int GetClipCount() const { return static_cast<int>(states_.size()); }
   // Null when there is none.
   AnimationState* GetState(std::string_view name) const;
-  std::vector<AnimationState*> states() const;
 
   // Plays the default clip's state / the named state: it becomes the one playing (enabled, weight 1).
   // False, changing nothing, when there is no such state.
@@ -76,8 +75,6 @@ class Animation final : public Behaviour {
   bool isPlaying() const;
   bool IsPlaying(std::string_view name) const;
   void Stop();
-  // The state playing now; null when none.
-  AnimationState* playing() const { return playing_.Get(); }
 
  private:
   Ref<AnimationClip> clip_;

@@ -8,8 +8,8 @@
 // destructor (or another first virtual function) in that same unit: then every use of the type, down to a
 // dynamic_cast, links the unit and with it the declaration.
 //
-// and the script registration of any component type joins with its script name, so that every
-// component type scripts know can be added and found by name. A type that offers
+// The script registration of any component type joins its kind under its script name (Join), so that
+// every component type scripts know can be added and found by name. A type that offers
 // `void CopyFrom(const T& other)` (its values, not its identity or its object) can also be copied with
 // its values when a scene object is copied (GameObject::Instantiate). Main thread only (declarations run
 // at start-up).

@@ -41,7 +41,6 @@ class FieldTable {
 
   void Add(const char* name, Setter set);
   const Entry* Find(std::string_view name) const;
-  const std::vector<Entry>& entries() const { return entries_; }
 
   // Sets each member of the JSON object `fields` on `obj`, in the order of their names. An unknown name is
   // a warning, a bad value an error naming `where` and the field (which keeps its value); neither stops

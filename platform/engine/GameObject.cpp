@@ -118,9 +118,8 @@ void CopyComponents(const GameObject& from, GameObject& to) {
 GameObject* GameObject::Instantiate(const GameObject& original, Transform* parent) {
   if (!original.IsAlive()) throw std::invalid_argument("cannot copy a destroyed scene object");
   std::vector<std::pair<const GameObject*, Ref<GameObject>>> made;
-  Transform* holder = parent;
   GameObject* root = CopyTree(original, nullptr, original.GetName() + "(Clone)", made);
-  if (holder) root->transform()->SetParent(holder, false);
+  if (parent) root->transform()->SetParent(parent, false);
   for (auto& [from, to] : made)
     if (GameObject* o = to.Get()) CopyComponents(*from, *o);
   if (original.activeSelf() && root->IsAlive()) root->SetActive(true);

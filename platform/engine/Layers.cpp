@@ -27,7 +27,8 @@ std::vector<std::pair<int, std::string>> Parse(const std::string& text) {
       ok = r.ec == std::errc() && r.ptr == entry.data() + eq && layer >= 0 && layer < LayerMask::kLayerCount;
     }
     if (!ok) {
-      Log::Error("engine.layer_names: entry \"" + std::string(entry) + "\" is not <0..31>=<name>; left out");
+      Log::Error(std::string(keys::kLayerNames.name) + ": entry \"" + std::string(entry) +
+                 "\" is not <0..31>=<name>; left out");
       continue;
     }
     out.emplace_back(layer, std::string(entry.substr(eq + 1)));

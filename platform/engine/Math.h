@@ -141,7 +141,7 @@ struct Matrix4x4 {
   // The point with w = 1, ignoring the projective row.
   Vector3 MultiplyPoint3x4(const Vector3& p) const;
   Vector3 MultiplyVector(const Vector3& v) const;
-  // The full product with (p, 1), w included.
+  // The full product with v, w included.
   Vector4 Multiply(const Vector4& v) const;
   Matrix4x4 inverse() const;
 
@@ -173,7 +173,8 @@ struct Color32 {
   bool operator==(const Color32&) const = default;
 };
 
-// x, y is the corner with the smallest coordinates; width and height may be negative.
+// A corner (x, y) and the extent from it; width and height may be negative, so the edges are xMin..xMax
+// and yMin..yMax.
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   bool operator==(const Rect&) const = default;
@@ -182,7 +183,6 @@ struct Rect {
   float xMax() const { return std::fmax(x, x + width); }
   float yMin() const { return std::fmin(y, y + height); }
   float yMax() const { return std::fmax(y, y + height); }
-  bool Contains(const Vector2& p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
   bool Overlaps(const Rect& o) const {
     return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
   }

@@ -52,7 +52,7 @@ class Transform final : public Component {
   // Turns the object so that its forward axis points along `direction`; too short a direction (length up
   // to 1e-5) changes nothing.
   void SetForward(const Vector3& direction);
-  // Turn the object by the shortest rotation that brings its up (right) axis along `direction`, as from
+  // Turns the object by the shortest rotation that brings its up (right) axis along `direction`, as from
   // the unturned axes; a direction too short to have one (length up to 1e-5) changes nothing.
   void SetUp(const Vector3& direction);
   void SetRight(const Vector3& direction);

@@ -1,7 +1,6 @@
 // The web request over files, package entries and a real HTTP peer on loopback.
 #include <asio.hpp>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,12 +11,14 @@
 #include "platform/engine/Settings.h"
 #include "platform/engine/WebRequest.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ZipFixture.h"
 
 namespace engine_test {
 namespace {
 
 using engine::WebRequest;
 using namespace std::chrono_literals;
+using testing_support::MakeZip;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
@@ -37,20 +38,11 @@ std::shared_ptr<WebRequest> Fetch(const std::string& uri, bool head = false) {
   return r;
 }
 
-void MakeZip(const std::filesystem::path& path, const std::string& name, const std::string& data) {
-  int err = 0;
-  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  ASSERT_NE(za, nullptr);
-  zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
-  ASSERT_GE(zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8), 0);
-  ASSERT_EQ(zip_close(za), 0);
-}
-
 TEST(WebRequestTest, ReadsFilesAndPackageEntries) {
   TempDir dir;
   WriteFile(dir / "ver.txt", "1.2.3");
   WriteFile(dir / "a b.txt", "spaced");
-  MakeZip(dir / "app.zip", "assets/ver.txt", "4.5.6");
+  MakeZip(dir / "app.zip", {{"assets/ver.txt", "4.5.6"}});
   const std::string root = dir.str();
 
   struct Case {
@@ -170,7 +162,7 @@ class HttpPeer {
 TEST(WebRequestTest, ABodyPastTheBoundEndsTheRequest) {
   TempDir dir;
   WriteFile(dir / "ver.txt", "1.2.3");
-  MakeZip(dir / "app.zip", "assets/ver.txt", "4.5.6");
+  MakeZip(dir / "app.zip", {{"assets/ver.txt", "4.5.6"}});
   HttpPeer peer;  // "/ok" answers "hello"
   const std::string root = dir.str();
   const struct {
