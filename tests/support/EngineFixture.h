@@ -15,9 +15,11 @@
 
 namespace testing_support {
 
-// Two points within eps of each other.
-inline bool Near(const engine::Vector3& a, const engine::Vector3& b, float eps = 1e-4f) {
-  return engine::Vector3::Distance(a, b) < eps;
+// Two points within eps of each other; a failure prints both.
+inline ::testing::AssertionResult Near(const engine::Vector3& a, const engine::Vector3& b, float eps = 1e-4f) {
+  if (engine::Vector3::Distance(a, b) < eps) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                       << b.y << ", " << b.z << ")";
 }
 
 class EngineFixture : public ::testing::Test {

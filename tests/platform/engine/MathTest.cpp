@@ -5,18 +5,14 @@
 #include <cmath>
 
 #include "platform/engine/Math.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
 using namespace engine;
+using testing_support::Near;
 
 constexpr float kEps = 1e-4f;
-
-::testing::AssertionResult Near(const Vector3& a, const Vector3& b, float eps = kEps) {
-  if (Vector3::Distance(a, b) < eps) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                       << b.y << ", " << b.z << ")";
-}
 
 TEST(MathTest, AxesAndRotationSense) {
   // Left-handed: right x up is forward, and +90 about y turns forward into right (clockwise seen from

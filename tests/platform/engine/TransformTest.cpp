@@ -9,13 +9,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr float kEps = 1e-4f;
-
-::testing::AssertionResult Near(const Vector3& a, const Vector3& b) {
-  if (Vector3::Distance(a, b) < kEps) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                       << b.y << ", " << b.z << ")";
-}
+using testing_support::Near;
 
 ::testing::AssertionResult Near(const Quaternion& a, const Quaternion& b) {
   if (Quaternion::Angle(a, b) < 0.01f) return ::testing::AssertionSuccess();
