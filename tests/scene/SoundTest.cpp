@@ -64,9 +64,6 @@ class SoundTest : public testing_support::ComponentTest {
     ParticleSound::active = true;
     Time::SetTimeScale(1);
   }
-  void Frames(int n, double dt = 0.02) {
-    for (int i = 0; i < n; ++i) Frame(dt);
-  }
   pool::SpawnPool* Pool() { return pool::Pools::Find("AudioSrcPool"); }
 
   std::unique_ptr<catalog::AudioClip> clip;

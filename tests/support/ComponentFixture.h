@@ -74,6 +74,9 @@ class ComponentTest : public ScriptTest {
     now += dt;
     engine->RunFrame(dt);
   }
+  void Frames(int n, double dt = 0.02) {
+    for (int i = 0; i < n; ++i) Frame(dt);
+  }
 
   // The journal's entries, space-separated; clears it.
   std::string Journal() {
