@@ -2,21 +2,14 @@
 // setting fields before the creation calls), Time, layers, cameras and render resources.
 #include <gtest/gtest.h>
 
-#include "platform/engine/Screen.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptEngineFixture.h"
 
 namespace {
 
 class EngineScriptTest : public testing_support::ScriptEngineTest {
  protected:
-  void SetUp() override {
-    ScriptEngineTest::SetUp();
-    engine::Screen::SetResolution(800, 600);
-  }
-  void TearDown() override {
-    engine::Screen::ResetResolution();
-    ScriptEngineTest::TearDown();
-  }
+  testing_support::ScreenSize screen{800, 600};
 };
 
 struct EvalCase {

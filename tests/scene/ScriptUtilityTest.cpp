@@ -12,13 +12,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resource.h"
-#include "platform/engine/Screen.h"
 #include "platform/engine/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/script/Convert.h"
 #include "scene/EngineUtils.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptEngineFixture.h"
 
 namespace {
@@ -31,14 +31,7 @@ struct Case {
 
 class ScriptUtilityTest : public testing_support::ScriptEngineTest {
  protected:
-  void SetUp() override {
-    ScriptEngineTest::SetUp();
-    engine::Screen::SetResolution(800, 600);
-  }
-  void TearDown() override {
-    engine::Screen::ResetResolution();
-    ScriptEngineTest::TearDown();
-  }
+  testing_support::ScreenSize screen{800, 600};
   template <class T>
   void Share(const char* name, T* object) {
     state.SetGlobal(name, script::RefTo(state.Globals(), object));
