@@ -26,10 +26,7 @@ TEST_F(EngineTypesTest, ScriptsBuildAndMoveSceneObjects) {
     root.transform.position = { x = 1, y = 2, z = 3 }
     child.transform.localPosition = { x = 1, y = 0, z = 0 }
   )"), "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"child.transform.position.x", "2"},
       {"child.transform.position.z", "3"},
       {"child.transform.parent == root.transform", "true"},
@@ -41,7 +38,7 @@ TEST_F(EngineTypesTest, ScriptsBuildAndMoveSceneObjects) {
       {"root.activeSelf", "true"},
       {"root.transform.gameObject.transform == root.transform", "true"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
 }
 
 TEST_F(EngineTypesTest, DestroyedSceneObjectsReadAsNone) {
