@@ -16,7 +16,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "platform/script/Convert.h"
 #include "scene/EngineUtils.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptEngineFixture.h"
@@ -26,10 +25,6 @@ namespace {
 class ScriptUtilityTest : public testing_support::ScriptEngineTest {
  protected:
   testing_support::ScreenSize screen{800, 600};
-  template <class T>
-  void Share(const char* name, T* object) {
-    state.SetGlobal(name, script::RefTo(state.Globals(), object));
-  }
 };
 
 TEST_F(ScriptUtilityTest, RangeChecks) {
@@ -205,8 +200,8 @@ TEST_F(ScriptUtilityTest, FirstAnimationClipBothWays) {
   anim->SetClip(walk);
   anim->AddClip(jump, "hop");
   auto* bare = engine::GameObject::Create("bare")->AddComponent<engine::Animation>();
-  Share("anim", anim);
-  Share("bare", bare);
+  SetGlobalObject("anim", anim);
+  SetGlobalObject("bare", bare);
   ASSERT_EQ(Run(R"(
     anim:GetAnimationState('hop').time = 0.25
     anim:PlayFirstAnimClip(false)
@@ -245,7 +240,7 @@ TEST_F(ScriptUtilityTest, CameraStackAndSharedMaterials) {
   EXPECT_TRUE(main->cameraStack().empty());
 
   auto* shared = engine::Resources::Create<engine::Material>(engine::Shader::Find("Unlit"));
-  Share("shared", shared);
+  SetGlobalObject("shared", shared);
   ASSERT_EQ(Run("mr.sharedMaterial = shared; lr.sharedMaterial = shared"), "");
   size_t materials = engine::Resources::LiveCount<engine::Material>();
   ExpectEvals({

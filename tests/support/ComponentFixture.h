@@ -85,10 +85,6 @@ class ComponentTest : public ScriptTest {
     return j;
   }
 
-  template <class T>
-  void SetGlobalObject(const char* name, T* obj) {
-    state.SetGlobal(name, script::RefTo(state.Globals(), obj));
-  }
   script::Ref Global(const char* name) { return state.Global(name); }
 
   engine::LogCapture log;

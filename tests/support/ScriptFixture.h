@@ -80,6 +80,11 @@ class ScriptTest : public ::testing::Test {
   void ExpectEvals(std::span<const EvalCase> cases) { testing_support::ExpectEvals(state, cases); }
   void ExpectEvals(std::initializer_list<EvalCase> cases) { ExpectEvals({cases.begin(), cases.size()}); }
 
+  // Makes `obj` the global `name` of the state.
+  template <class T>
+  void SetGlobalObject(const char* name, T* obj) {
+    state.SetGlobal(name, script::RefTo(state.Globals(), obj));
+  }
 
   script::State state;
 
