@@ -91,7 +91,8 @@ function(zv_tsan_test name)
 endfunction()
 
 # zv_fuzz_target(<name> SOURCE <file> LIBS ...): the same source is a libFuzzer target in the clang fuzz
-# build and, elsewhere, a ctest that replays a fixed number of deterministic random inputs.
+# build and, elsewhere, a ctest that replays a fixed number of deterministic random inputs. It links no
+# test library but sees the header-only helpers of tests/support.
 function(zv_fuzz_target name)
   cmake_parse_arguments(ARG "" "SOURCE;RUNS" "LIBS" ${ARGN})
   if(NOT ARG_RUNS)
@@ -102,12 +103,14 @@ function(zv_fuzz_target name)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+    zv_include_root(fuzz_${name} PRIVATE tests/support)
     add_dependencies(zv_fuzz_targets fuzz_${name})
     add_test(NAME fuzz_${name} COMMAND fuzz_${name} -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1)
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz)
   elseif(NOT ZV_SANITIZE STREQUAL "thread")
     add_executable(replay_${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplay.cpp)
     target_link_libraries(replay_${name} PRIVATE ${ARG_LIBS})
+    zv_include_root(replay_${name} PRIVATE tests/support)
     add_test(NAME replay_${name} COMMAND replay_${name} ${ARG_RUNS})
   endif()
 endfunction()

@@ -34,10 +34,7 @@ TEST_F(ByteBufScriptTest, EveryFieldKindRoundTrips) {
 }
 
 TEST_F(ByteBufScriptTest, ConstructorsPropertiesAndFunctions) {
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"B.New().Capacity", "0"},
       {"B.New(8).Capacity", "8"},
       {"B.New(-5).Capacity", "0"},
@@ -87,7 +84,7 @@ TEST_F(ByteBufScriptTest, ConstructorsPropertiesAndFunctions) {
        "9223372036854775807LL"},
       {"(function() local b = B.New() b:WriteLong(5) return type(b:ReadLongAsNumber()) end)()", "number"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
 }
 
 TEST_F(ByteBufScriptTest, ErrorsReachScripts) {

@@ -2,26 +2,14 @@
 // setting fields before the creation calls), Time, layers, cameras and render resources.
 #include <gtest/gtest.h>
 
-#include "platform/engine/Screen.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptEngineFixture.h"
 
 namespace {
 
 class EngineScriptTest : public testing_support::ScriptEngineTest {
  protected:
-  void SetUp() override {
-    ScriptEngineTest::SetUp();
-    engine::Screen::SetResolution(800, 600);
-  }
-  void TearDown() override {
-    engine::Screen::ResetResolution();
-    ScriptEngineTest::TearDown();
-  }
-};
-
-struct EvalCase {
-  const char* expr;
-  const char* result;
+  testing_support::ScreenSize screen{800, 600};
 };
 
 TEST_F(EngineScriptTest, ComponentsByName) {
@@ -47,7 +35,7 @@ TEST_F(EngineScriptTest, ComponentsByName) {
       {"cam:GetComponent('LuaBehaviour') == lb", "true"},
       {"root.transform:GetComponentInChildren('MeshRenderer', true) == mr", "true"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   EXPECT_EQ(RunError("root:AddComponent('NoSuchType')"), R"(AddComponent: there is no component type named "NoSuchType")");
   EXPECT_EQ(RunError("root:AddComponent('Renderer')"), "AddComponent: a Renderer cannot be added on its own");
   EXPECT_EQ(RunError("root:AddComponent('Transform')"), "AddComponent: a Transform cannot be added on its own");
@@ -80,7 +68,7 @@ TEST_F(EngineScriptTest, TimeLayersAndRandom) {
       {"LayerMask.GetMask({'Ground', 'Default'})", "257"},
       {"Screen.width", "800"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   ASSERT_EQ(Run("Time.timeScale = 0.5"), "");
   engine->RunFrame(0.1);
   EXPECT_EQ(Eval("string.format('%.2f %.2f', Time.deltaTime, Time.unscaledDeltaTime)"), "0.05 0.10");
@@ -119,7 +107,7 @@ TEST_F(EngineScriptTest, CamerasAndRenderResources) {
       {"Shader.Find('Unlit') == Shader.Find('Unlit')", "true"},
       {"Shader.PropertyToID('_Color') == Shader.PropertyToID('_Color')", "true"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   EXPECT_NE(RunError("RenderTexture.New(0, 200, 24)").find("a render texture needs a positive size, not 0 x 200"),
             std::string::npos);
   EXPECT_NE(RunError("cam.layerCullDistances = { 1, 2 }").find("takes 32 distances"), std::string::npos);
@@ -147,7 +135,7 @@ TEST_F(EngineScriptTest, CamerasAndRenderResources) {
       {"r:HasPropertyBlock()", "true"},
       {"r.lightmapIndex", "-1"},
   };
-  for (auto& c : more) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(more);
   EXPECT_EQ(RunError("Material.New(nil)"), "Value cannot be null. (Parameter 'shader')");
 }
 
@@ -172,7 +160,7 @@ TEST_F(EngineScriptTest, HiddenEnumerationsAndRecordsOnEngineFields) {
       {"vcam.Lens.FieldOfView .. ' ' .. vcam.Lens.OrthographicSize", "30 4"},
       {"vcam.Lens.FarClipPlane", "5000"},  // a field left out keeps its default
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   EXPECT_EQ(RunError("a.shadowCastingMode = 1"),
             "bad value for Renderer.shadowCastingMode (ShadowCastingMode expected, got number)");
   EXPECT_EQ(RunError("vcam.Lens = { FieldOfView = 'wide' }"),

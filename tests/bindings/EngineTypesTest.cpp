@@ -1,22 +1,14 @@
 // Engine types as scripts see them: creation, transforms, the base chain and destroyed objects.
 #include <gtest/gtest.h>
 
-#include "bindings/Bindings.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "tests/support/ScriptFixture.h"
+#include "tests/support/ScriptEngineFixture.h"
 
 namespace {
 
-class EngineTypesTest : public testing_support::ScriptTest {
- protected:
-  void SetUp() override {
-    ScriptTest::SetUp();
-    bindings::RegisterAll(state);
-  }
-  engine::Engine engine;
-};
+// The engine keeps its data in a folder of the test's own.
+using EngineTypesTest = testing_support::ScriptEngineTest;
 
 TEST_F(EngineTypesTest, ScriptsBuildAndMoveSceneObjects) {
   ASSERT_EQ(Run(R"(
@@ -26,10 +18,7 @@ TEST_F(EngineTypesTest, ScriptsBuildAndMoveSceneObjects) {
     root.transform.position = { x = 1, y = 2, z = 3 }
     child.transform.localPosition = { x = 1, y = 0, z = 0 }
   )"), "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"child.transform.position.x", "2"},
       {"child.transform.position.z", "3"},
       {"child.transform.parent == root.transform", "true"},
@@ -41,7 +30,7 @@ TEST_F(EngineTypesTest, ScriptsBuildAndMoveSceneObjects) {
       {"root.activeSelf", "true"},
       {"root.transform.gameObject.transform == root.transform", "true"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
 }
 
 TEST_F(EngineTypesTest, DestroyedSceneObjectsReadAsNone) {
@@ -55,14 +44,14 @@ TEST_F(EngineTypesTest, DestroyedSceneObjectsReadAsNone) {
 TEST_F(EngineTypesTest, DeferredDestroyWaitsForTheFrameEnd) {
   ASSERT_EQ(Run("go = GameObject.New('x'); Object.Destroy(go)"), "");
   EXPECT_EQ(Eval("go.name"), "x");
-  engine.RunFrame(0.016);
+  engine->RunFrame(0.016);
   EXPECT_EQ(RunError("return go.name"), "attempt to index name on a nil value");
 
   // With a delay in game seconds.
   ASSERT_EQ(Run("late = GameObject.New('late'); Object.Destroy(late, 0.5)"), "");
-  engine.RunFrame(0.3);
+  engine->RunFrame(0.3);
   EXPECT_EQ(Eval("late.name"), "late");
-  engine.RunFrame(0.3);
+  engine->RunFrame(0.3);
   EXPECT_EQ(RunError("return late.name"), "attempt to index name on a nil value");
 }
 

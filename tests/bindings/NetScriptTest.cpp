@@ -44,10 +44,7 @@ TEST_F(NetScriptTest, PacketFieldByField) {
 }
 
 TEST_F(NetScriptTest, SurfacesOfTheClientChain) {
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"C.New().MillisecondsSendTimeout", "3000"},
       {"C.New().MessageBufferSize", "9192"},
       {"C.New(100, 200).MessageBufferSize", "200"},
@@ -67,7 +64,7 @@ TEST_F(NetScriptTest, SurfacesOfTheClientChain) {
       {"P.New(1).rpos", "nil"},
       {"P.New(1).SentSize", "nil"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
 }
 
 TEST_F(NetScriptTest, ErrorsReachScripts) {

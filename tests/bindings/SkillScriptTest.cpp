@@ -50,10 +50,7 @@ class SkillScriptTest : public testing_support::ComponentTest {
 
 TEST_F(SkillScriptTest, TargetsMuteAndProxies) {
   ASSERT_EQ(Run("ctrl:SetTargets(enemies) ctrl:RefreshTimelineMute(director)"), "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"ctrl.targetNum", "2"},
       {"#ctrl.myTars", "3"},
       {"ctrl.myTars[1].gameObject.name", "tar1"},
@@ -71,7 +68,7 @@ TEST_F(SkillScriptTest, TargetsMuteAndProxies) {
       {"PlayerBone.GetChild(hero.transform, 'nobody')", "nil"},
       {"DiceCtrl ~= nil and DirectorBinding ~= nil", "true"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
 
   ASSERT_EQ(Run("ctrl:TestTargets(enemies[1], nil, nil, nil, nil)"), "");
   EXPECT_EQ(Eval("asset:GetOutputTracks()[2].muted"), "true") << "refreshed through the players under the parent";
@@ -98,10 +95,7 @@ TEST_F(SkillScriptTest, PropertyBlockKeysAndEffects) {
 }
 
 TEST_F(SkillScriptTest, DirectorBindingLookUps) {
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"binding:GetClips('nothing', 'hit')", "nil"},
       {"#binding:GetClips('hit1', 'none')", "0"},
       {"#binding:GetClips('hit1', 'hit')", "1"},
@@ -109,7 +103,7 @@ TEST_F(SkillScriptTest, DirectorBindingLookUps) {
       {"binding:GetClip('hit2', 'nope')", "nil"},
       {"DirectorBinding.BRAIN_TRACK_NAME", "Virtual Camera Track"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   ASSERT_EQ(Run("binding:SetClipData('hit1', 'hit', 'director', model)"), "");
   EXPECT_EQ(Eval("director:GetReferenceValue('anim1') == model"), "true");
   EXPECT_EQ(RunError("binding:SetClipData('hit1', 'hit', 'missing', model)"), "ZVAnimatorState has no field missing");

@@ -42,10 +42,7 @@ class TimelineScriptTest : public testing_support::ComponentTest {
 };
 
 TEST_F(TimelineScriptTest, ThePlayerAndItsAsset) {
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"director.duration", "0.3"},
       {"asset.duration", "0.3"},
       {"#asset:GetOutputTracks()", "2"},
@@ -59,7 +56,7 @@ TEST_F(TimelineScriptTest, ThePlayerAndItsAsset) {
       {"ZVLuaEventPlayable.LuaEvent.TALK", "TALK"},
       {"ZVLuaEventPlayable.LuaEvent.IntToEnum(2) == ZVLuaEventPlayable.LuaEvent.BLACK", "true"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   ASSERT_EQ(Run("director:Play()"), "");
   Frames(3);
   EXPECT_EQ(Eval("director.time"), "0.1");

@@ -47,12 +47,6 @@ class TweenScriptTest : public testing_support::ScriptEngineTest {
   }
 };
 
-struct EvalCase {
-  const char* name;
-  const char* expr;
-  const char* result;
-};
-
 TEST_F(TweenScriptTest, ScriptsChainAndStopTweens) {
   ASSERT_EQ(Run(R"(
     seen = {}
@@ -84,7 +78,7 @@ TEST_F(TweenScriptTest, ScriptsChainAndStopTweens) {
       {"Kill on an ended tween", "(function() w:Kill(true) return w:IsActive() end)()", "false"},
       {"no constructor", "Tweens.New", "nil"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
   EXPECT_EQ(RunError("Tweens.Kill(1)"), "invalid arguments to method: Tweens.Kill");
   EXPECT_EQ(RunError("t:Kill(1)"), "invalid arguments to method: Tweener.Kill");
   EXPECT_EQ(RunError("t:SetTarget(5)"), "bad argument #2 to method: Tweener.SetTarget (Object expected, got number)");

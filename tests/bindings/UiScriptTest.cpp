@@ -15,12 +15,6 @@ namespace {
 using nlohmann::json;
 using testing::HasSubstr;
 
-// An expression and the text tostring() gives for its value.
-struct Expect {
-  const char* expr;
-  const char* result;
-};
-
 class UiScriptTest : public testing_support::ScriptEngineTest {
  protected:
   void SetUp() override {
@@ -44,9 +38,6 @@ class UiScriptTest : public testing_support::ScriptEngineTest {
     ui::Package::RemoveAllPackages();
     ScriptEngineTest::TearDown();
   }
-  void ExpectAll(std::initializer_list<Expect> cases) {
-    for (const Expect& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
-  }
   engine::LogCapture log;
 };
 
@@ -57,7 +48,7 @@ TEST_F(UiScriptTest, PackagesAndItems) {
     badge = pkg:GetItemByName('Badge')
   )"),
             "");
-  ExpectAll({
+  ExpectEvals({
       {"pkg.id", "m41n"},
       {"pkg.name", "Main"},
       {"pkg.assetPath", ""},
@@ -90,7 +81,7 @@ TEST_F(UiScriptTest, ObjectsComponentsAndTheRoot) {
     view.width = 300
   )"),
             "");
-  ExpectAll({
+  ExpectEvals({
       {"view.name", "Badge"},
       {"view.numChildren", "2"},
       {"view:GetChildAt(1).name", "row"},

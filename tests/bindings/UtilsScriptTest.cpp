@@ -20,12 +20,7 @@ class UtilsScriptTest : public testing_support::ScriptTest {
 
 TEST_F(UtilsScriptTest, Surface) {
   const std::string encoded = host::Utils::Encode("héllo");
-  struct Case {
-    const char* name;
-    std::string expr;
-    std::string result;
-  };
-  const Case cases[] = {
+  const EvalCase cases[] = {
       {"Encode", "Utils.Encode('héllo')", encoded},
       {"Decode", "Utils.Decode('" + encoded + "')", "héllo"},
       {"DecodeCSV", "Utils.DecodeCSV('" + encoded + "')", "héllo"},
@@ -39,10 +34,7 @@ TEST_F(UtilsScriptTest, Surface) {
       {"isScriptCode", "Utils.isScriptCode", "true"},
       {"New makes an object", "Utils.New()", "Utils"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Eval(c.expr), c.result);
-  }
+  ExpectEvals(cases);
   struct ErrorCase {
     const char* name;
     const char* code;

@@ -370,10 +370,7 @@ TEST_F(AssetCatalogTest, ScriptSurface) {
   EXPECT_EQ(Eval("ZVAssetCatalog.Ready"), "false");
   EXPECT_EQ(Run("ZVAssetCatalog.LoadAssetSync('ui/readme')"), "Whoa there friend!  We haven't init'd yet!");
   ASSERT_EQ(Run("ZVAssetCatalog.Init()"), "");
-  const struct {
-    const char* expr;
-    std::string result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"ZVAssetCatalog.Ready", "true"},
       {"ZVAssetCatalog.GetPlatform()", "android"},
       {"ZVAssetCatalog.BuildPath", "data/android"},
@@ -398,7 +395,7 @@ TEST_F(AssetCatalogTest, ScriptSurface) {
       {"ZVAssetCatalog.ReloadContentCatalog().IsDone", "true"},
       {"ZVAssetCatalog.CheckDataExit(ZVAssetCatalog.RuntimePath .. '/ui.bundle')", "true"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
 
   const struct {
     const char* code;

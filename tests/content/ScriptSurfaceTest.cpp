@@ -28,10 +28,7 @@ TEST_F(DownloadScriptTest, DownSessionFromScripts) {
   const std::string save = (dir / "f").string();
   ASSERT_EQ(Run("s = DownSession.AsyncDown('" + save + "', '" + server.Url("/f") + "', '')"), "");
   ASSERT_TRUE(FramesUntil([&] { return Eval("s:IsDone()") == "true"; }));
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"s.downDone", "true"},
       {"s.unzipDone", "false"},
       {"s.errMsg", "nil"},
@@ -41,7 +38,7 @@ TEST_F(DownloadScriptTest, DownSessionFromScripts) {
       {"s:GetUnzipProgress()", "0"},
       {"math.floor(s:GetDownloadProgress() * 100 + 0.5)", "90"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   EXPECT_EQ(ReadFile(save), r.body);
   ASSERT_EQ(Run("s.errMsg = 'set by a script'; s.downDone = false"), "");
   EXPECT_EQ(Eval("s.errMsg"), "set by a script");

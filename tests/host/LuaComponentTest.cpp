@@ -203,10 +203,7 @@ TEST_F(LuaComponentTest, ScriptSurface) {
   SetGlobalObject("comp", comp);
   SetGlobalObject("go", go);
   SetGlobalObject("other", other);
-  const struct {
-    const char* expr;
-    const char* value;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"comp.luaClassName", "Hero"},
       {"comp.args", "a"},
       {"comp.transform", "nil"},  // the component's own field, which nothing sets
@@ -217,7 +214,7 @@ TEST_F(LuaComponentTest, ScriptSurface) {
       {"comp:GetLuaClass().label", "Hero"},
       {"(function() comp:OnDestroy(); return comp:GetLuaClass() end)()", "nil"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.value) << c.expr;
+  ExpectEvals(cases);
   for (const char* call : {"LuaComponent.AddLuaComponent(go)", "LuaComponent.AddLuaComponent(go, 'Hero', '', 1)",
                            "LuaComponent.AddLuaComponent(go, 1, 2)"})
     EXPECT_EQ(RunError(call), "invalid arguments to method: LuaComponent.AddLuaComponent") << call;

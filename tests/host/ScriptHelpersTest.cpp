@@ -41,10 +41,7 @@ TEST_F(ScriptHelpersTest, PreferencesSurviveARestartOfTheEngine) {
   ASSERT_EQ(Run("PrefsWrap.Save()"), "");
   EXPECT_TRUE(std::filesystem::exists(file)) << "Save writes at once";
   Restart();
-  const struct {
-    const char* expr;
-    const char* value;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"PrefsWrap.GetInt('SETUP_VER_N')", "-7"},  // truncated toward zero when stored
       {"PrefsWrap.GetString('SETUP_VER')", "1.0.3"},
       {"PrefsWrap.GetFloat('volume')", "0.5"},
@@ -59,7 +56,7 @@ TEST_F(ScriptHelpersTest, PreferencesSurviveARestartOfTheEngine) {
       {"PrefsWrap.GetFloat('missing')", "0"},
       {"PrefsWrap.GetFloat('missing', 1.5)", "1.5"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.value) << c.expr;
+  ExpectEvals(cases);
 
   ASSERT_EQ(Run("PrefsWrap.DeleteAll()"), "");
   Restart();
@@ -245,10 +242,7 @@ TEST_F(DebugScreenTest, ScriptSurface) {
   EXPECT_EQ(Eval("DebugScreen.instance"), "nil") << "set on its first frame";
   Frame();
   SetGlobalObject("ds", ds);
-  const struct {
-    const char* expr;
-    const char* value;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"DebugScreen.instance == ds", "true"},
       {"DebugScreen.GetLogObjName()", "LogRoot"},
       {"(function() ds.logObjName = 'Other'; return DebugScreen.GetLogObjName() end)()", "Other"},
@@ -258,7 +252,7 @@ TEST_F(DebugScreenTest, ScriptSurface) {
       {"DebugScreen.TickToMilliSec(9223372036854775807LL)", "922337203685477LL"},
       {"(function() DebugScreen.instance = nil; return DebugScreen.GetLogObjName() end)()", ""},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.value) << c.expr;
+  ExpectEvals(cases);
 
   ASSERT_EQ(Run("DebugScreen.instance = ds"), "");
   engine::Object::DestroyImmediate(go);

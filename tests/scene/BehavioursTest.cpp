@@ -36,9 +36,6 @@ class BehavioursTest : public testing_support::ComponentTest {
     engine::Time::SetTimeScale(1);
     ComponentTest::TearDown();
   }
-  void Frames(int n, double dt = 0.1) {
-    for (int i = 0; i < n; ++i) Frame(dt);
-  }
 };
 
 TEST_F(BehavioursTest, PlatformSwitch) {
@@ -70,23 +67,23 @@ TEST_F(BehavioursTest, DelayOnItsOwnObjectComesBackAfterItsDelay) {
   Frame(0.1);  // its start
   EXPECT_FALSE(go->activeSelf());
   EXPECT_FALSE(child->activeSelf());
-  Frames(4);  // 0.4 s
+  Frames(4, 0.1);  // 0.4 s
   EXPECT_FALSE(go->activeSelf());
   Frame(0.1);
   EXPECT_TRUE(go->activeSelf());
   EXPECT_TRUE(child->activeSelf());
   EXPECT_TRUE(hiddenChild->activeSelf());  // every descendant comes back, the ones hidden before too
-  Frames(10);
+  Frames(10, 0.1);
   EXPECT_TRUE(go->activeSelf());  // once, at start
 }
 
 TEST_F(BehavioursTest, DelayDeactiveStartsAfreshAtEachEnabling) {
   GameObject* go = GameObject::Create("timed");
   go->AddComponent<DelayDeactive>([](DelayDeactive& d) { d.time = 0.5f; });
-  Frames(3);
+  Frames(3, 0.1);
   go->SetActive(false);  // ends the timer
   go->SetActive(true);   // a new one
-  Frames(4);
+  Frames(4, 0.1);
   EXPECT_TRUE(go->activeSelf());  // 0.4 s into the new timer
   Frame(0.1);
   EXPECT_FALSE(go->activeSelf());
@@ -98,7 +95,7 @@ TEST_F(BehavioursTest, DelayRefreshTogglesAndRerunsTheEnablingCalls) {
   GameObject* go = GameObject::Create("refreshed");
   go->AddComponent<DelayRefresh>();
   testing_support::AddRecorder(go, "r");
-  Frames(12);  // 1.2 s: refreshed at 0.5 and 1.0
+  Frames(12, 0.1);  // 1.2 s: refreshed at 0.5 and 1.0
   testing_support::Recorder::journal = nullptr;
   int enables = 0, disables = 0;
   for (auto& j : journal) {
@@ -113,7 +110,7 @@ TEST_F(BehavioursTest, DelayRefreshTogglesAndRerunsTheEnablingCalls) {
 TEST_F(BehavioursTest, AutoRotateTurnsBySpeedTimesItsFactor) {
   GameObject* go = GameObject::Create("fan");
   go->AddComponent<AutoRotate>([](AutoRotate& a) { a.Speed = {0, 90, 0}; });
-  Frames(5);
+  Frames(5, 0.1);
   EXPECT_NEAR(go->transform()->eulerAngles().y, 45, 1e-3);
 
   engine::Random::InitState(7);
@@ -124,7 +121,7 @@ TEST_F(BehavioursTest, AutoRotateTurnsBySpeedTimesItsFactor) {
     a.Speed = {0, 0, 10};
     a.useRandom = true;
   });
-  Frames(10);
+  Frames(10, 0.1);
   EXPECT_EQ(r->randomValue, expected);
   EXPECT_GE(r->randomValue, -1);
   EXPECT_LE(r->randomValue, 1);
@@ -165,14 +162,14 @@ TEST_F(BehavioursTest, SmoothFollowNeverOvershoots) {
   }
   Frame(0.1);  // 10 s in all
   EXPECT_EQ(go->transform()->position(), (Vector3{10, 0, 0}));
-  Frames(5);
+  Frames(5, 0.1);
   EXPECT_EQ(go->transform()->position(), (Vector3{10, 0, 0}));
 
   // As scripts see it; without follow the object stays.
   SetGlobalObject("follower", go->GetComponent<SmoothFollow>());
   ASSERT_EQ(Run("follower.speed = 4; follower.follow = nil"), "");
   target->transform()->SetPosition({0, 0, 0});
-  Frames(5);
+  Frames(5, 0.1);
   EXPECT_EQ(go->transform()->position(), (Vector3{10, 0, 0}));
   EXPECT_EQ(Eval("follower.speed"), "4");
   EXPECT_EQ(Eval("follower.follow"), "nil");

@@ -13,17 +13,7 @@
 
 namespace {
 
-struct EvalCase {
-  const char* expr;
-  const char* result;
-};
-
-class CameraScriptTest : public testing_support::ComponentTest {
- protected:
-  void ExpectAll(const std::vector<EvalCase>& cases) {
-    for (const EvalCase& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
-  }
-};
+class CameraScriptTest : public testing_support::ComponentTest {};
 
 TEST_F(CameraScriptTest, CameraMoveOverloadsAndFields) {
   engine::GameObject* rig = engine::GameObject::Create("rig");
@@ -32,7 +22,7 @@ TEST_F(CameraScriptTest, CameraMoveOverloadsAndFields) {
     go.transform.localPosition = { x = 100, y = 100, z = 0 }
     move = go:AddComponent('ZVCameraMove')
   )"), "");
-  ExpectAll({
+  ExpectEvals({
       {"move.left", "65"}, {"move.right", "260"}, {"move.top", "150"}, {"move.down", "40"},
       {"string.format('%.2f', move.scalex)", "0.10"}, {"string.format('%.2f', move.scaley)", "0.10"},
       {"move.damp", "5000"}, {"move.boundrect", "30"}, {"move.boundtime", "0.5"},
@@ -61,7 +51,7 @@ TEST_F(CameraScriptTest, ShakeEnumerationsAndAddForms) {
   engine::GameObject* go = engine::GameObject::Create("shaker");
   auto* shake = go->AddComponent<ZVCameraShake>();
   SetGlobalObject("shake", shake);
-  ExpectAll({
+  ExpectEvals({
       {"tostring(ZVCameraShake.CameraShakeTarget.Position)", "Position"},
       {"ZVCameraShake.CameraShakeTarget.IntToEnum(1) == ZVCameraShake.CameraShakeTarget.Rotation", "true"},
       {"ZVCameraShake.CameraShakeAmplitudeCurve.FadeInOut75:ToInt()", "3"},
@@ -107,7 +97,7 @@ TEST_F(CameraScriptTest, AnimationCurvesFromScripts) {
     c = AnimationCurve.New({ { time = 1, value = 3, inTangent = 2 }, { time = 0, value = 1, outTangent = 2 } })
     empty = AnimationCurve.New()
   )"), "");
-  ExpectAll({
+  ExpectEvals({
       {"c.length", "2"},
       {"c.keys[1].time .. ',' .. c.keys[1].value .. ',' .. c.keys[1].outTangent", "0,1,2"},
       {"c:Evaluate(-1) .. ',' .. c:Evaluate(2)", "1,3"},
@@ -127,7 +117,7 @@ TEST_F(CameraScriptTest, VirtualCameraHelpers) {
       go->AddComponent<rig::FollowOffsetStage>([](rig::FollowOffsetStage& s) { s.followOffset = {0, 0, -15}; });
   SetGlobalObject("rotate", go->AddComponent<VirtualCamRotate>());
   SetGlobalObject("look", go->AddComponent<VirtualLookForward>());
-  ExpectAll({
+  ExpectEvals({
       {"rotate.maxLeftAngel .. ',' .. rotate.maxRightAngel", "-120,120"},
       {"rotate.maxUpAngel .. ',' .. rotate.maxDownAngel", "40,-10"},
       {"rotate.minForward .. ',' .. rotate.maxForward", "12,15"},
@@ -158,7 +148,7 @@ TEST_F(CameraScriptTest, RadialBlurAndTheUnregisteredHelpers) {
   Frame();
   SetGlobalObject("blur", blur);
   engine::Ref<engine::Material> m = blur->RadialBlurMaterial;
-  ExpectAll({
+  ExpectEvals({
       {"string.format('%.2f,%.2f', blur.SampleDist, blur.SampleStrength)", "0.17,2.09"},
       {"blur.RadialBlurShader == Shader.Find('Tamvek/ImageEffect/Unlit/RadialBlur')", "true"},
       {"ImageEffect_RadialBlur.RadialBlurMaterial", "nil"},

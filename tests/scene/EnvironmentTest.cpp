@@ -170,10 +170,7 @@ TEST_F(EnvironmentTest, ScriptsSeeTheEnvironmentAsFieldsAndRecords) {
     envir:LoadEnvir()
     envir:SaveLightMap()
   )"), "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"before", "nil"},
       {"envir.fogEnd", "120"},
       {"envir.fogDensity == 0.01 or math.abs(envir.fogDensity - 0.01) < 1e-6", "true"},
@@ -186,7 +183,7 @@ TEST_F(EnvironmentTest, ScriptsSeeTheEnvironmentAsFieldsAndRecords) {
       {"envir.textureData[1].lightmapColor.name", "color"},
       {"envir.skybox", "nil"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   EXPECT_EQ(RenderSettings::Current().fogEndDistance, 120);
   EXPECT_EQ(RenderSettings::Current().ambientMode, AmbientMode::Flat);
   ASSERT_EQ(LightmapSettings::Current().lightmaps.size(), 1u);
@@ -307,17 +304,14 @@ TEST_F(EnvironmentTest, QualityAsScriptsSeeIt) {
     ctrl = GameObject.New('model'):AddComponent('QualityCtrl')
     QualityCtrl.GlobalQuality = QualityCtrl.QualityType.MIDDLE
   )"), "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"QualityCtrl.GlobalQuality == QualityCtrl.QualityType.MIDDLE", "true"},
       {"ctrl.NeedQuality == QualityCtrl.QualityType.HIGHT", "true"},
       {"ctrl.gameObject.activeSelf", "false"},
       {"tostring(QualityCtrl.QualityType.VERYHIGH)", "VERYHIGH"},
       {"QualityCtrl.QualityType.IntToEnum(7):ToInt()", "7"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   EXPECT_EQ(Run("ctrl.NeedQuality = QualityCtrl.QualityType.LOW"), "");
   EXPECT_TRUE(log.Contains("low quality not need to set!"));
   EXPECT_EQ(Eval("ctrl.NeedQuality == QualityCtrl.QualityType.HIGHT"), "true");
@@ -431,10 +425,7 @@ TEST_F(EnvironmentTest, StageCurvesAndTemplateKindAsScriptsSeeThem) {
   GameObject* confObject = GameObject::Find("conf");
   ASSERT_NE(confObject, nullptr);
   confObject->GetComponent<SceneConf>()->type = SceneConf::SceneType::GATE;
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"#gate.curveList", "2"},
       {"gate.curveList[1].name", "leftright2.5"},
       {"gate.curveList[2].name", "updawon1"},
@@ -448,7 +439,7 @@ TEST_F(EnvironmentTest, StageCurvesAndTemplateKindAsScriptsSeeThem) {
       {"conf.center", "nil"},
       {"SceneConf.SceneType", "nil"},  // no table: the values only cross
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   EXPECT_EQ(RunError("gate.curveList = { { updown = 'high' } }"),
             "bad value for CurveConf.updown (number expected, got string)");
   ASSERT_EQ(Run("other = GameObject.New('other'):AddComponent('SceneConf'); other.type = conf.type"), "");

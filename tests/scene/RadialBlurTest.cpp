@@ -2,7 +2,6 @@
 // blurred copy, a plain copy when a strength is 0, nothing left outstanding; its material's life; and
 // the support check, where a shader that is not there counts as unsupported.
 #include "platform/engine/Log.h"
-#include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/SettingsKeys.h"
@@ -18,12 +17,10 @@ class RadialBlurTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    engine::Screen::SetResolution(1366, 768);
     Graphics::ClearRecords();
   }
   void TearDown() override {
     engine::Settings::Remove(engine::keys::kImageCallbacks.name);
-    engine::Screen::ResetResolution();
     Graphics::SetSupport(true, true);
     engine::Shader::SetMissing(ImageEffect_RadialBlur::kShaderName, false);
     engine::Shader::SetSupported(ImageEffect_RadialBlur::kShaderName, true);
@@ -38,6 +35,7 @@ class RadialBlurTest : public testing_support::EngineFixture {
     return blur;
   }
 
+  testing_support::ScreenSize screen{1366, 768};
   engine::Camera* camera = nullptr;
 };
 

@@ -12,40 +12,19 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resource.h"
-#include "platform/engine/Screen.h"
 #include "platform/engine/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "platform/script/Convert.h"
 #include "scene/EngineUtils.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/ScriptEngineFixture.h"
 
 namespace {
 
-struct Case {
-  const char* name;
-  const char* expr;
-  const char* result;
-};
-
 class ScriptUtilityTest : public testing_support::ScriptEngineTest {
  protected:
-  void SetUp() override {
-    ScriptEngineTest::SetUp();
-    engine::Screen::SetResolution(800, 600);
-  }
-  void TearDown() override {
-    engine::Screen::ResetResolution();
-    ScriptEngineTest::TearDown();
-  }
-  template <class T>
-  void Share(const char* name, T* object) {
-    state.SetGlobal(name, script::RefTo(state.Globals(), object));
-  }
-  void Check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name << ": " << c.expr;
-  }
+  testing_support::ScreenSize screen{800, 600};
 };
 
 TEST_F(ScriptUtilityTest, RangeChecks) {
@@ -55,7 +34,7 @@ TEST_F(ScriptUtilityTest, RangeChecks) {
     o = v(0, 0, 0)
     east = v(0, 90, 0)  -- facing +x
   )"), "");
-  Check({
+  ExpectEvals({
       {"a full turn is a pure radius test", "E.CheckInSector(o, v(0, 0, -2), 3, v(0, 0, 0), 360)", "true"},
       {"exactly at the radius is outside", "E.CheckInSector(o, v(0, 0, 3), 3, v(0, 0, 0), 360)", "false"},
       {"ahead within the half-opening", "E.CheckInSector(o, v(1, 0, 2), 3, v(0, 0, 0), 30)", "true"},
@@ -77,12 +56,12 @@ TEST_F(ScriptUtilityTest, RangeChecks) {
 }
 
 TEST_F(ScriptUtilityTest, OffsetsScriptsSetAndReadBack) {
-  Check({
+  ExpectEvals({
       {"body offset default", "string.format('%.3f', EngineUtils.bodyUpOff)", "0.100"},
       {"ground offset default", "EngineUtils.checkGroundOff", "1"},
   });
   ASSERT_EQ(Run("EngineUtils.bodyUpOff = 0.5; EngineUtils.checkGroundOff = 2"), "");
-  Check({{"written", "EngineUtils.bodyUpOff .. ' ' .. EngineUtils.checkGroundOff", "0.5 2"}});
+  ExpectEvals({{"written", "EngineUtils.bodyUpOff .. ' ' .. EngineUtils.checkGroundOff", "0.5 2"}});
   EXPECT_EQ(EngineUtils::bodyUpOff, 0.5f);
   EngineUtils::bodyUpOff = 0.1f;  // statics outlive the fixture
   EngineUtils::checkGroundOff = 1.0f;
@@ -105,7 +84,7 @@ TEST_F(ScriptUtilityTest, ScreenAndViewport) {
     side.transform.eulerAngles = v(0, 90, 0)
     sideCam = side:AddComponent('Camera')
   )"), "");
-  Check({
+  ExpectEvals({
       {"ahead maps to the centre", "E.World2PT(v(0, 0, 5)).x .. ',' .. E.World2PT(v(0, 0, 5)).y", "400,300"},
       {"with the depth", "E.World2PT(v(0, 0, 5)).z", "5"},
       {"a given camera", "string.format('%.3f', E.World2PT(v(5, 0, 0), sideCam).x)", "400.000"},
@@ -140,7 +119,7 @@ TEST_F(ScriptUtilityTest, GetTransformSearchesInactiveDescendantsDepthFirst) {
     a:SetActive(false)
     hidden.transform.parent.gameObject:SetActive(false)
   )"), "");
-  Check({
+  ExpectEvals({
       {"the root itself", "EngineUtils.GetTransform(root.transform, 'root') == root.transform", "true"},
       {"depth first: under the first child before the second", "EngineUtils.GetTransform(root.transform, 'b') == deep.transform", "true"},
       {"under an inactive object", "EngineUtils.GetTransform(root.transform, 'hidden') == hidden.transform", "true"},
@@ -171,7 +150,7 @@ TEST_F(ScriptUtilityTest, DebugSocketWritesOnlyWhileSwitchedOn) {
 }
 
 TEST_F(ScriptUtilityTest, TextAndNumberHelpers) {
-  Check({
+  ExpectEvals({
       {"group separators and six decimals", "ZVMethodExtension.ToString2({ x = 1234.5, y = 0, z = -2 })",
        "(1,234.500000,0.000000,-2.000000)"},
       {"two components without a z", "ZVMethodExtension.ToString2({ x = 0.25, y = 1e7 })", "(0.250000,10,000,000.000000)"},
@@ -202,16 +181,16 @@ TEST_F(ScriptUtilityTest, LayersOfWholeTrees) {
     child:SetActive(false)
     root:SetLayer(3, false)
   )"), "");
-  Check({
+  ExpectEvals({
       {"without full only the object", "root.layer .. ' ' .. child.layer", "3 0"},
   });
   ASSERT_EQ(Run("root:SetLayer(5, true)"), "");
-  Check({{"full reaches inactive descendants", "root.layer .. ' ' .. child.layer .. ' ' .. leaf.layer", "5 5 5"}});
+  ExpectEvals({{"full reaches inactive descendants", "root.layer .. ' ' .. child.layer .. ' ' .. leaf.layer", "5 5 5"}});
   ASSERT_EQ(Run("child.transform:SetLayerFull(8)"), "");
-  Check({{"from a subtree", "root.layer .. ' ' .. child.layer .. ' ' .. leaf.layer", "5 8 8"}});
+  ExpectEvals({{"from a subtree", "root.layer .. ' ' .. child.layer .. ' ' .. leaf.layer", "5 8 8"}});
   EXPECT_EQ(RunError("ZVMethodExtension.SetLayerFull(root.transform, 32)"),
             "A scene object can only be on one layer. The layer must be in the range [0...31], not 32");
-  Check({{"an out-of-range layer changes nothing", "root.layer .. ' ' .. child.layer .. ' ' .. leaf.layer", "5 8 8"}});
+  ExpectEvals({{"an out-of-range layer changes nothing", "root.layer .. ' ' .. child.layer .. ' ' .. leaf.layer", "5 8 8"}});
 }
 
 TEST_F(ScriptUtilityTest, FirstAnimationClipBothWays) {
@@ -221,8 +200,8 @@ TEST_F(ScriptUtilityTest, FirstAnimationClipBothWays) {
   anim->SetClip(walk);
   anim->AddClip(jump, "hop");
   auto* bare = engine::GameObject::Create("bare")->AddComponent<engine::Animation>();
-  Share("anim", anim);
-  Share("bare", bare);
+  SetGlobalObject("anim", anim);
+  SetGlobalObject("bare", bare);
   ASSERT_EQ(Run(R"(
     anim:GetAnimationState('hop').time = 0.25
     anim:PlayFirstAnimClip(false)
@@ -230,7 +209,7 @@ TEST_F(ScriptUtilityTest, FirstAnimationClipBothWays) {
     backTime, backSpeed = back.time, back.speed
     ZVMethodExtension.PlayFirstAnimClip(anim)
   )"), "");
-  Check({
+  ExpectEvals({
       {"backwards starts at the clip's end", "backTime", "1.5"},
       {"backwards runs at -1", "backSpeed", "-1"},
       {"the default clip's state", "back == anim:GetAnimationState('walk')", "true"},
@@ -261,10 +240,10 @@ TEST_F(ScriptUtilityTest, CameraStackAndSharedMaterials) {
   EXPECT_TRUE(main->cameraStack().empty());
 
   auto* shared = engine::Resources::Create<engine::Material>(engine::Shader::Find("Unlit"));
-  Share("shared", shared);
+  SetGlobalObject("shared", shared);
   ASSERT_EQ(Run("mr.sharedMaterial = shared; lr.sharedMaterial = shared"), "");
   size_t materials = engine::Resources::LiveCount<engine::Material>();
-  Check({
+  ExpectEvals({
       {"of a mesh renderer", "ZVMethodExtension.GetSharedMaterial(mr) == shared", "true"},
       {"of a line renderer", "ZVMethodExtension.GetSharedMaterial(lr) == shared", "true"},
   });
@@ -291,7 +270,7 @@ TEST_F(ScriptUtilityTest, VirtualCameraLensFramingAndTweens) {
     values = {}
     t = ZVMethodExtension.TweenToFloat(function(v) values[#values + 1] = v end, 10, 20, 0.5)
   )"), "");
-  Check({
+  ExpectEvals({
       {"field of view", "vcam.Lens.FieldOfView", "55"},
       {"orthographic size", "vcam.Lens.OrthographicSize", "6"},
       {"framing screen Y", "framing.screenY", "0.25"},
@@ -299,7 +278,7 @@ TEST_F(ScriptUtilityTest, VirtualCameraLensFramingAndTweens) {
       {"TweenToFloat returns its tweener", "t:IsActive()", "true"},
   });
   Frames(2);
-  Check({
+  ExpectEvals({
       {"each step writes the lens, then calls back", "#seen .. ' ' .. seen[2] .. ' ' .. vcam.Lens.OrthographicSize",
        "2 7.5 7.5"},
       {"without a function the lens still moves", "other.Lens.OrthographicSize", "4"},

@@ -64,9 +64,6 @@ class SoundTest : public testing_support::ComponentTest {
     ParticleSound::active = true;
     Time::SetTimeScale(1);
   }
-  void Frames(int n, double dt = 0.02) {
-    for (int i = 0; i < n; ++i) Frame(dt);
-  }
   pool::SpawnPool* Pool() { return pool::Pools::Find("AudioSrcPool"); }
 
   std::unique_ptr<catalog::AudioClip> clip;
@@ -340,10 +337,7 @@ TEST_F(SoundTest, AsScriptsSeeIt) {
     a = ParticleSound.PlaySoundAtPoint(clip, { x = 1, y = 0, z = 0 }, 0.8)
     b = ParticleSound.PlaySoundAtPoint(clip, { x = 0, y = 0, z = 0 }, 1, 3)
   )"), "");
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"string.format('%.2f', a.volume)", "0.40"},
       {"a.loop", "false"},
       {"b.loop", "true"},
@@ -352,7 +346,7 @@ TEST_F(SoundTest, AsScriptsSeeIt) {
       {"ParticleSound.active", "true"},
       {"ParticleSound.audioSource.name", "sound"},
   };
-  for (auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   for (const char* call : {"ParticleSound.PlaySoundAtPoint(clip, { x = 0, y = 0, z = 0 })",
                            "ParticleSound.PlaySoundAtPoint(clip, { x = 0, y = 0, z = 0 }, 1, 0, 5)"})
     EXPECT_EQ(RunError(call), "invalid arguments to method: ParticleSound.PlaySoundAtPoint") << call;

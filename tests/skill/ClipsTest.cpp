@@ -16,6 +16,7 @@
 #include "skill/ZVPlayerColor.h"
 #include "skill/ZVTimelineLinstener.h"
 #include "tests/skill/SkillFixture.h"
+#include "tests/support/NoAssets.h"
 
 namespace skill_test {
 namespace {
@@ -215,10 +216,7 @@ TEST_F(ClipsTest, SkillKeysMakeTheirPlayablesAndARecordNamesEveryKind) {
         "fields": { "director": { "exposedName": "r" }, "propertyName": "_Color", "start": [0, 0, 0], "end": [1, 1, 1, 0.5] } } },
       { "start": 0, "duration": 1, "asset": { "type": "ZVPlayParticle",
         "fields": { "parent": { "exposedName": "p" }, "effectTemplate": "fx/boom" } } } ] } ] })");
-  struct NoAssets final : engine::FieldContext {
-    engine::GameObject* FindObject(std::string_view) override { return nullptr; }
-    engine::Object* FindAsset(std::string_view) override { return nullptr; }
-  } none;
+  testing_support::NoAssets none;
   auto t = timeline::ReadTimelineAsset("skill", record, none);
   const auto& roots = t->rootTracks();
   ASSERT_EQ(roots.size(), 3u);

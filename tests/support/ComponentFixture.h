@@ -74,6 +74,9 @@ class ComponentTest : public ScriptTest {
     now += dt;
     engine->RunFrame(dt);
   }
+  void Frames(int n, double dt = 0.02) {
+    for (int i = 0; i < n; ++i) Frame(dt);
+  }
 
   // The journal's entries, space-separated; clears it.
   std::string Journal() {
@@ -82,10 +85,6 @@ class ComponentTest : public ScriptTest {
     return j;
   }
 
-  template <class T>
-  void SetGlobalObject(const char* name, T* obj) {
-    state.SetGlobal(name, script::RefTo(state.Globals(), obj));
-  }
   script::Ref Global(const char* name) { return state.Global(name); }
 
   engine::LogCapture log;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -94,6 +96,9 @@ class ScriptedContentFixture : public ContentFixture {
   // "" on success, else the error text up to the traceback.
   std::string Run(const std::string& code) { return WithoutTraceback(RunScript(*state, code)); }
   std::string Eval(const std::string& expr) { return EvalScript(*state, expr); }
+  using EvalCase = testing_support::EvalCase;
+  void ExpectEvals(std::span<const EvalCase> cases) { testing_support::ExpectEvals(*state, cases); }
+  void ExpectEvals(std::initializer_list<EvalCase> cases) { ExpectEvals({cases.begin(), cases.size()}); }
 
   std::unique_ptr<script::State> state;
 

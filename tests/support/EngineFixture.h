@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Settings.h"
 #include "platform/engine/Time.h"
 #include "tests/support/TempDir.h"
@@ -21,6 +22,15 @@ inline ::testing::AssertionResult Near(const engine::Vector3& a, const engine::V
   return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
                                        << b.y << ", " << b.z << ")";
 }
+
+// A screen of the given size while it lives, then the settings' size again.
+class ScreenSize {
+ public:
+  ScreenSize(int width, int height) { engine::Screen::SetResolution(width, height); }
+  ~ScreenSize() { engine::Screen::ResetResolution(); }
+  ScreenSize(const ScreenSize&) = delete;
+  ScreenSize& operator=(const ScreenSize&) = delete;
+};
 
 class EngineFixture : public ::testing::Test {
  public:

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
@@ -22,14 +21,7 @@ constexpr float kEps = 1e-3f;
 
 class CameraTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    Screen::SetResolution(800, 600);
-  }
-  void TearDown() override {
-    Screen::ResetResolution();
-    EngineFixture::TearDown();
-  }
+  ScreenSize screen{800, 600};
 
   Camera* MakeCamera(const char* name, const Vector3& at, const Vector3& euler = {}) {
     GameObject* go = GameObject::Create(name);

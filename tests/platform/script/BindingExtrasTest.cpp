@@ -89,11 +89,6 @@ struct ErrorCase {
   const char* code;
   const char* error;
 };
-struct EvalCase {
-  const char* name;
-  const char* expr;
-  const char* result;
-};
 
 class BindingExtrasTest : public ScriptTest {
  protected:
@@ -152,7 +147,7 @@ TEST_F(BindingExtrasTest, HiddenEnumerationsCrossWithoutATable) {
       {"no table in its module", "Test.Hidden.Holder.SceneKind", "nil"},
       {"as a record field", "(function() h.lights = {{}} return h.lights[1].kind end)()", "HOME"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
 
   holder->kind = SceneKind::MOVIES;
   ASSERT_EQ(Run("saved = h.kind"), "");
@@ -176,7 +171,7 @@ TEST_F(BindingExtrasTest, HiddenClassesKeepIdentityAndTheirBases) {
       {"without a registered base", "tostring(h.loose)", "l (Loose)"},
       {"without a base, same value", "rawequal(h.loose, h.loose)", "true"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
   EXPECT_EQ(RunError("h.loose = h:First()"), "bad value for Test.Hidden.Holder.loose (Loose expected, got Bind)");
   ASSERT_EQ(Run("keep = h:First()"), "");
   b1.reset();
@@ -193,7 +188,7 @@ TEST_F(BindingExtrasTest, RecordsCrossAsTablesOfTheirFields) {
       {"a computed field", "h.curves[2].name", "side"},
       {"an absent list is nil", "h.lights", "nil"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
 
   ASSERT_EQ(Run("h.curves = { {updown = 3, updownoff = 0.5}, {leftright = 1, name = 'not read'} }"), "");
   ASSERT_EQ(holder->curves.size(), 2u);
@@ -233,7 +228,7 @@ TEST_F(BindingExtrasTest, VectorOverloadsChooseByTheTableShape) {
       {"a z that is not a number", "Test.Hidden.Holder.ToString2({x = 1, y = 2, z = '3'})", "2:1,2"},
       {"one signature reads a missing z as 0", "Test.Hidden.Holder.Text3({x = 1, y = 2})", "3:1,2,0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
   EXPECT_EQ(RunError("Test.Hidden.Holder.ToString2(1)"), "invalid arguments to method: Test.Hidden.Holder.ToString2");
 }
 
@@ -254,7 +249,7 @@ TEST_F(BindingExtrasTest, DelegateFactoryPassesTheTableFirst) {
       {"nil clears it", "(function() h.listener = nil; got = 'unchanged'; h:Fire(h.kind, ''); return got end)()", "unchanged"},
       {"cleared reads nil", "h.listener", "nil"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
   const ErrorCase errors[] = {
       {"no function", "Test.Hidden.Holder.VoidDelegate(nil)", "Value cannot be null. (Parameter 'func')"},
       {"a self that is not a table", "Test.Hidden.Holder.VoidDelegate(print, 5)",

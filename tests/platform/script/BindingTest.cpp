@@ -276,12 +276,6 @@ TEST_F(BindingTest, HostExceptionBecomesScriptErrorWithTraceback) {
   EXPECT_EQ(Eval("Test.Ns.Blob.New(4).n"), "4");
 }
 
-struct EvalCase {
-  const char* name;
-  const char* expr;
-  const char* result;
-};
-
 TEST_F(BindingTest, OverloadsAndConversions) {
   ASSERT_EQ(Run("b = Test.Ns.Blob.New(1)"), "");
   const EvalCase cases[] = {
@@ -322,7 +316,7 @@ TEST_F(BindingTest, OverloadsAndConversions) {
       {"optional field nil", "b.tag", "nil"},
       {"method through dot call", "Test.Ns.Blob.Count(b, 4)", "4"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
 }
 
 TEST_F(BindingTest, FieldsAndProperties) {
@@ -359,7 +353,7 @@ TEST_F(BindingTest, EnumerationsAreInternedAndConvertWithTheIntegerRule) {
       {"enum lives in its class table", "type(Test.Ns.Blob.Mode)", "table"},
       {"class table still works", "Test.Ns.Blob.New(2).n", "2"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
 }
 
 TEST_F(BindingTest, SixtyFourBitIntegersAreExact) {
@@ -372,7 +366,7 @@ TEST_F(BindingTest, SixtyFourBitIntegersAreExact) {
       {"64-bit into 32-bit", "Test.Ns.Blob.New(1):Count(12LL)", "12"},
       {"64-bit out of 32-bit range", "Test.Ns.Blob.New(1):Count(0x100000000LL)", "-2147483648"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
   ASSERT_EQ(Run("b = Test.Ns.Blob.New(1); b.big = 18446744073709551615ULL"), "");
   lua_getglobal(state.L(), "b");
   auto* blob = static_cast<Blob*>(script::ToBox(state.L(), -1)->ptr);
@@ -397,7 +391,7 @@ TEST_F(BindingTest, ObjectsKeepIdentityTypeAndVirtualDispatch) {
       {"shared object identity", "(function() local b = Test.Ns.Blob.New(1) return rawequal(b, b:Same()) end)()", "true"},
       {"unknown member reads nil", "w.nothing", "nil"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
 }
 
 TEST_F(BindingTest, DestroyedObjectsReadAsNone) {
@@ -468,7 +462,7 @@ TEST_F(BindingTest, DefaultsFillLeftOutTrailingArguments) {
       {"fractional default", "Test.Ns.Extras.Quarter(2)", "0.5"},
       {"no defaults, all given", "Test.Ns.Extras.Times(2, 3)", "6"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
 
   // Members with defaults choose like overloads.
   const ErrorCase errors[] = {
@@ -515,7 +509,7 @@ TEST_F(BindingTest, NotNilParametersNameTheParameter) {
       {"host object", "Test.Ns.Extras.Peer(x)", "4"},
       {"overload by number", "Test.Ns.Extras.Either(1)", "number"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
 
   // Like other host argument errors it carries a traceback; a destroyed object is none.
   std::string e = Run("Test.Ns.Extras.Name(nil)");
@@ -549,7 +543,7 @@ TEST_F(BindingTest, RecordsCrossAsTables) {
       {"numeric text reads as its number", "Test.Ns.Extras.Flip({b = '3'}).a", "3"},
       {"other values read 0", "Test.Ns.Extras.Flip({b = true}).a", "0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.name;
+  ExpectEvals(cases);
   EXPECT_EQ(RunError("Test.Ns.Extras.Flip(1)"),
             "bad argument #1 to method: Test.Ns.Extras.Flip (Pair expected, got number)");
 }

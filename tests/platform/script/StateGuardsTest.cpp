@@ -171,10 +171,7 @@ class LoadFileTest : public ScriptTest {
 };
 
 TEST_F(LoadFileTest, BothReadThroughTheLoader) {
-  const struct {
-    const char* expr;
-    const char* result;
-  } cases[] = {
+  const EvalCase cases[] = {
       {"select('#', dofile('two'))", "2"},
       {"select(2, dofile('two'))", "2"},
       {"dofile('args')", "0"},
@@ -188,7 +185,7 @@ TEST_F(LoadFileTest, BothReadThroughTheLoader) {
       {"select(2, pcall(dofile, 'unreadable'))", "cannot load script file unreadable: not codec text"},
       {"select(2, pcall(dofile, 'fails'))", "fails:1: inside the file"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.result) << c.expr;
+  ExpectEvals(cases);
   // dofile runs the file each time; require once, through the same loader.
   ASSERT_EQ(Run("dofile('mod') dofile('mod') require('mod') require('mod')"), "");
   EXPECT_EQ(Eval("loaded"), "3");

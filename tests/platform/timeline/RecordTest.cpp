@@ -9,16 +9,13 @@
 #include "platform/timeline/Record.h"
 #include "tests/platform/catalog/CatalogFixture.h"
 #include "tests/platform/timeline/TimelineFixture.h"
+#include "tests/support/NoAssets.h"
 
 namespace timeline_test {
 namespace {
 
 using nlohmann::json;
-
-struct NoAssets final : engine::FieldContext {
-  engine::GameObject* FindObject(std::string_view) override { return nullptr; }
-  engine::Object* FindAsset(std::string_view) override { return nullptr; }
-};
+using testing_support::NoAssets;
 
 class RecordTest : public ::testing::Test {
  protected:

@@ -5,14 +5,7 @@
 #include <string>
 
 #include "platform/catalog/Format.h"
-
-namespace {
-// Records that name other assets find none.
-struct NoAssets final : engine::FieldContext {
-  engine::GameObject* FindObject(std::string_view) override { return nullptr; }
-  engine::Object* FindAsset(std::string_view) override { return nullptr; }
-};
-}  // namespace
+#include "tests/support/NoAssets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -26,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     nlohmann::json assets = catalog::ParseBundle(bytes, "fuzz").assets;
-    NoAssets none;
+    testing_support::NoAssets none;
     for (auto& [name, rec] : assets.items()) {
       try {
         catalog::MakeAsset(name, rec["type"].get<std::string>(), rec, none);

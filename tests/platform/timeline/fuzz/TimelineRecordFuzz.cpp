@@ -7,13 +7,11 @@
 
 #include "platform/rig/CameraTrack.h"
 #include "platform/timeline/Record.h"
+#include "tests/support/NoAssets.h"
 
 namespace {
 
-struct NoAssets final : engine::FieldContext {
-  engine::GameObject* FindObject(std::string_view) override { return nullptr; }
-  engine::Object* FindAsset(std::string_view) override { return nullptr; }
-};
+using testing_support::NoAssets;
 
 constexpr const char kSeed[] = R"({"type":"TimelineAsset","tracks":[
 {"kind":"GroupTrack","name":"target1","muted":false,"children":[
